@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+// Runs a game on the engine: parses the command line, sets up the engine and its systems,
+// loads the first scene and runs the frame loop until the game quits or the ticks run out.
+class App {
+ public:
+  using Setup = std::function<void(Engine&, const AppOptions&)>;
+
+  explicit App(AppOptions options);
+  ~App();
+
+  // Called once the engine exists and before the first scene loads (the game registers its
+  // component types and anything else it needs here).
+  void onSetup(Setup setup) { setups_.push_back(std::move(setup)); }
+
+  // Returns the process exit code.
+  int run();
+
+  Engine& engine() { return *engine_; }
+  const AppOptions& options() const { return options_; }
+
+  // The usual main(): parse, set up, run; prints usage on a bad command line.
+  static int main(int argc, char** argv, const Setup& setup);
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<Setup> setups_;
+};
+
+}  // namespace eng

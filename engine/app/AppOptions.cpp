@@ -1,0 +1,81 @@
+#include "engine/app/AppOptions.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+
+std::int64_t parseInteger(const std::string& flag, const std::string& text, std::int64_t min) {
+  std::size_t used = 0;
+  long long v = 0;
+  try {
+    v = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty() || v < min) {
+    throw std::invalid_argument(flag + " needs a whole number of at least " + std::to_string(min) +
+                                ", got \"" + text + "\"");
+  }
+  return v;
+}
+
+}  // namespace
+
+std::filesystem::path AppOptions::defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "wheelshot";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "wheelshot";
+  }
+  return std::filesystem::current_path() / "wheelshot-data";
+}
+
+std::string AppOptions::usage() {
+  return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
+         "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
+         "            [--report FILE.json] [--autoplay] [--assets DIR]\n";
+}
+
+AppOptions AppOptions::parse(const std::vector<std::string>& args) {
+  AppOptions o;
+  o.dataDir = defaultDataDir();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--ticks") {
+      o.ticks = parseInteger(a, value(), 0);
+    } else if (a == "--seed") {
+      o.seed = static_cast<std::uint64_t>(parseInteger(a, value(), 0));
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+    } else if (a == "--scene") {
+      o.scene = value();
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--screenshot-tick") {
+      o.screenshotTick = parseInteger(a, value(), 1);
+    } else if (a == "--script") {
+      o.script = value();
+    } else if (a == "--report") {
+      o.report = value();
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--assets") {
+      o.assetRoots.push_back(value());
+    } else {
+      throw std::invalid_argument("unknown option \"" + a + "\"");
+    }
+  }
+  return o;
+}
+
+}  // namespace eng

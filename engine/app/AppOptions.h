@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The command line of the game and of tools built on the engine.
+struct AppOptions {
+  bool headless = false;
+  std::optional<std::int64_t> ticks;  // stop after this many ticks
+  std::optional<std::uint64_t> seed;
+  std::filesystem::path dataDir;  // where saved state lives
+  std::string scene = "Main";
+  std::optional<std::filesystem::path> screenshot;
+  std::int64_t screenshotTick = 1;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> report;
+  bool autoplay = false;
+  std::vector<std::string> assetRoots;
+
+  // Throws std::invalid_argument with a message fit for the user.
+  static AppOptions parse(const std::vector<std::string>& args);
+  static std::string usage();
+  static std::filesystem::path defaultDataDir();
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+// A copy belongs to no object yet and has run no hook; only its settings are copied.
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+const std::string& Component::typeName() const {
+  static const std::string unknown = "Component";
+  return type_ ? type_->name : unknown;
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (owner_ && owner_->engine()) owner_->engine()->enabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+}  // namespace eng

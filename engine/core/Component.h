@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+struct Collision;
+class Collider;
+
+// Base of every component. The engine calls the hooks below; an exception thrown from any of
+// them is caught by the engine, logged as one error line, and the frame goes on.
+//
+// Order of the hooks for one component:
+//   awake      once, when its object is first active in the hierarchy (at instantiation or at
+//              a later activation), after every field of the template has been set
+//   onEnable   after awake, and each time it becomes enabled and active again
+//   start      once, at the first per-frame pass after it was enabled, before its first update
+//   update     once per tick while enabled and active
+//   onDisable  when disabled, deactivated or about to be destroyed
+//   onDestroy  once, at the end-of-frame flush that removes it (only if awake ran)
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const TypeInfo* type() const { return type_; }
+  const std::string& typeName() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Physics: delivered after the step, to the components of both objects.
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  // Camera view: a renderer of this object entered or left the main camera's view.
+  virtual void onBecameVisible() {}
+  virtual void onBecameInvisible() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class TypeInfo;
+
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+  bool destroyQueued_ = false;
+};
+
+}  // namespace eng

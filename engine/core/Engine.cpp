@@ -1,0 +1,629 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+Engine* gCurrent = nullptr;
+// A prefab that includes itself, directly or not, would recurse forever.
+constexpr int kMaxPrefabDepth = 32;
+}  // namespace
+
+Engine::Engine() {
+  if (gCurrent) throw std::logic_error("only one engine may live at a time");
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  // Tear down in a safe order: hooks of the remaining objects first, then timers, then systems
+  // (which components may still talk to while they are destroyed).
+  std::vector<GameObject*> all;
+  for (GameObject* root : rootObjects()) collectSubtree(*root, all);
+  releaseObjects(all);
+  scheduler_.clear();
+  systemsByType_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!gCurrent) throw std::logic_error("no engine is running");
+  return *gCurrent;
+}
+
+Engine* Engine::currentOrNull() {
+  return gCurrent;
+}
+
+void Engine::logFailure(std::string_view what, const std::exception* e) {
+  Log::error(std::string(what) + " failed: " + (e ? e->what() : "unknown exception"));
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::adopt(std::unique_ptr<GameObject> object) {
+  object->engine_ = this;
+  GameObject* raw = object.get();
+  objects_.push_back(std::move(object));
+  return raw;
+}
+
+GameObject* Engine::createObject(const std::string& name, Transform* parent) {
+  GameObject* o = adopt(std::make_unique<GameObject>(name));
+  if (parent) o->transform().setParent(parent, false);
+  runCreationHooks(*o);
+  return o;
+}
+
+GameObject* Engine::instantiate(std::string_view resourcePath, Transform* parent) {
+  GameObject* root = buildTree(resources_.json(resourcePath), parent, std::string(resourcePath));
+  runCreationHooks(*root);
+  return root;
+}
+
+GameObject* Engine::instantiate(std::string_view resourcePath, const glm::vec3& position,
+                                float rotation, Transform* parent) {
+  GameObject* root = buildTree(resources_.json(resourcePath), parent, std::string(resourcePath));
+  root->transform().setPosition(position);
+  root->transform().setRotation(rotation);
+  runCreationHooks(*root);
+  return root;
+}
+
+GameObject* Engine::instantiateJson(const Json& tree, Transform* parent,
+                                    const std::string& origin) {
+  GameObject* root = buildTree(tree, parent, origin);
+  runCreationHooks(*root);
+  return root;
+}
+
+GameObject* Engine::buildTree(const Json& tree, Transform* parent, const std::string& origin) {
+  std::vector<PendingRead> reads;
+  const std::size_t firstNew = objects_.size();
+  try {
+    GameObject* root = build(tree, parent, reads, origin, 0, nullptr);
+    for (const auto& r : reads) {
+      r.component->type()->readFields(r.component, *r.values, ReadContext{r.contextRoot});
+    }
+    return root;
+  } catch (const std::exception& e) {
+    // Nothing of a broken template stays behind; no hook has run on it yet.
+    std::vector<GameObject*> partial;
+    for (std::size_t i = firstNew; i < objects_.size(); ++i) {
+      if (!objects_[i]->transform().parent() || objects_[i]->transform().parent() == parent) {
+        collectSubtree(*objects_[i], partial);
+      }
+    }
+    releaseObjects(partial);
+    throw ContentError(origin + ": " + e.what());
+  }
+}
+
+// Builds the object tree of one template node without running any hook: fields are read
+// once the whole tree exists, so that references to later siblings resolve.
+GameObject* Engine::build(const Json& node, Transform* parent, std::vector<PendingRead>& reads,
+                          const std::string& origin, int depth, GameObject* templateRoot) {
+  if (!node.is_object()) throw ContentError("an object node must be a JSON object");
+  if (depth > kMaxPrefabDepth) throw ContentError("templates nest too deep (a cycle?)");
+
+  GameObject* object = nullptr;
+  GameObject* contextRoot = nullptr;  // what this node's references are relative to
+  if (node.contains("prefab")) {
+    const std::string path = node["prefab"].get<std::string>();
+    const Json& inner = resources_.json(path);
+    try {
+      object = build(inner, parent, reads, path, depth + 1, nullptr);
+    } catch (const ContentError& e) {
+      throw ContentError(path + ": " + e.what());
+    }
+  } else {
+    object = adopt(std::make_unique<GameObject>(node.value("name", std::string("GameObject"))));
+    if (parent) object->transform().setParent(parent, false);
+  }
+  // References in a template are relative to the template's own root.
+  contextRoot = templateRoot ? templateRoot : object;
+
+  try {
+    if (node.contains("name")) object->name = node["name"].get<std::string>();
+    if (node.contains("tag")) object->tag = node["tag"].get<std::string>();
+    if (node.contains("layer")) object->layer = node["layer"].get<int>();
+    if (node.contains("active")) object->active_ = node["active"].get<bool>();
+    Transform& t = object->transform();
+    ReadContext none{};
+    if (node.contains("position"))
+      FieldTraits<glm::vec3>::read(t.localPosition, node["position"], none);
+    if (node.contains("rotation")) t.localRotation = node["rotation"].get<float>();
+    if (node.contains("scale")) {
+      const Json& s = node["scale"];
+      if (s.is_number()) {
+        t.localScale = glm::vec3(s.get<float>());
+      } else {
+        FieldTraits<glm::vec3>::read(t.localScale, s, none);
+        if (s.is_array() && s.size() == 2) t.localScale.z = 1.0f;
+      }
+    }
+  } catch (const Json::exception& e) {
+    throw ContentError("object \"" + object->name + "\": " + e.what());
+  }
+
+  if (node.contains("components")) {
+    for (const Json& c : node["components"]) {
+      const std::string typeName = c.value("type", std::string());
+      const TypeInfo* type = TypeRegistry::find(typeName);
+      if (!type || !type->isComponent()) {
+        throw ContentError("object \"" + object->name + "\": unknown component type \"" + typeName +
+                           "\"");
+      }
+      Component* comp = object->attach(type->create(), type);
+      if (c.contains("enabled")) comp->enabled_ = c["enabled"].get<bool>();
+      reads.push_back({comp, &c, contextRoot});
+    }
+  }
+  // Field overrides on a nested template's components: {"set": {"Type": {...}}}.
+  if (node.contains("set")) {
+    for (const auto& [typeName, values] : node["set"].items()) {
+      const TypeInfo* type = TypeRegistry::find(typeName);
+      Component* comp = type ? object->getComponent(*type) : nullptr;
+      if (!comp) {
+        throw ContentError("object \"" + object->name + "\": no component \"" + typeName +
+                           "\" to set");
+      }
+      reads.push_back({comp, &values, contextRoot});
+    }
+  }
+  if (node.contains("children")) {
+    for (const Json& child : node["children"]) {
+      build(child, &object->transform(), reads, origin, depth, contextRoot);
+    }
+  }
+  return object;
+}
+
+GameObject* Engine::clone(GameObject& source, Transform* parent) {
+  std::unordered_map<ObjectId, ObjectId, ObjectIdHash> map;
+  std::vector<Component*> copies;
+  std::function<GameObject*(GameObject&, Transform*)> copyTree = [&](GameObject& src,
+                                                                     Transform* into) {
+    GameObject* dst = adopt(std::make_unique<GameObject>(src.name));
+    map[src.id()] = dst->id();
+    dst->tag = src.tag;
+    dst->layer = src.layer;
+    dst->active_ = src.active_;
+    dst->transform().setLocalPose(src.transform().localPosition, src.transform().localRotation,
+                                  src.transform().localScale);
+    if (into) dst->transform().setParent(into, false);
+    for (const auto& c : src.components()) {
+      if (c->destroyQueued_) continue;
+      const TypeInfo* type = TypeRegistry::typeOf(*c);
+      if (!type || !type->clone) {
+        throw std::logic_error("component \"" + c->typeName() + "\" cannot be copied");
+      }
+      Component* copy = dst->attach(type->clone(*c), type);
+      copy->enabled_ = c->enabled_;
+      map[c->id()] = copy->id();
+      copies.push_back(copy);
+    }
+    for (Transform* child : src.transform().children()) {
+      if (!child->gameObject().isDestroyQueued()) copyTree(child->gameObject(), &dst->transform());
+    }
+    return dst;
+  };
+  GameObject* root = copyTree(source, nullptr);
+  if (parent) {
+    root->transform().setParent(parent, false);
+  } else {
+    root->transform().setLocalPose(source.transform().position(), source.transform().rotation(),
+                                   source.transform().lossyScale());
+  }
+  const auto remap = [&](ObjectId id) {
+    auto it = map.find(id);
+    return it == map.end() ? id : it->second;
+  };
+  for (Component* c : copies) {
+    for (const FieldInfo* f : c->type()->allFields()) {
+      if (f->remap) f->remap(c, remap);
+    }
+  }
+  runCreationHooks(*root);
+  return root;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_) {
+    if (!o->transform().parent()) roots.push_back(o.get());
+  }
+  return roots;
+}
+
+void Engine::setDontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  // Only a root survives on its own; marking a child marks the tree it belongs to.
+  object->transform().root()->gameObject().keepOnLoad_ = true;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::runCreationHooks(GameObject& root) {
+  std::vector<GameObject*> tree;
+  collectSubtree(root, tree);
+  for (GameObject* o : tree) o->instantiated_ = true;
+  for (GameObject* o : tree) {
+    if (!o->activeInHierarchy()) continue;
+    // Copy: a hook may add components.
+    std::vector<ObjectId> ids;
+    for (const auto& c : o->components()) ids.push_back(c->id());
+    for (ObjectId id : ids) {
+      auto* c = static_cast<Component*>(Object::find(id));
+      if (!c) continue;
+      awakeComponent(*c);
+      if (c->enabled_ && o->activeInHierarchy()) enableComponent(*c);
+    }
+  }
+}
+
+void Engine::awakeComponent(Component& c) {
+  if (c.awoken_ || c.destroyQueued_) return;
+  c.awoken_ = true;
+  guard(c.typeName() + ".awake", [&] { c.awake(); });
+}
+
+void Engine::enableComponent(Component& c) {
+  if (c.enabledCalled_ || c.destroyQueued_) return;
+  c.enabledCalled_ = true;
+  guard(c.typeName() + ".onEnable", [&] { c.onEnable(); });
+}
+
+void Engine::disableComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  guard(c.typeName() + ".onDisable", [&] { c.onDisable(); });
+}
+
+void Engine::componentAttached(Component& c) {
+  components_.push_back(&c);
+  GameObject& o = c.gameObject();
+  if (o.instantiated_ && o.activeInHierarchy()) {
+    awakeComponent(c);
+    if (c.enabled_) enableComponent(c);
+  }
+}
+
+void Engine::enabledChanged(Component& c) {
+  GameObject& o = c.gameObject();
+  if (!o.instantiated_ || !o.activeInHierarchy()) return;
+  if (c.enabled_) {
+    awakeComponent(c);
+    enableComponent(c);
+  } else {
+    disableComponent(c);
+  }
+}
+
+void Engine::activationChanged(GameObject& root, bool wasActive) {
+  if (!root.instantiated_) return;
+  const bool nowActive = root.activeInHierarchy();
+  if (wasActive == nowActive) return;
+  std::vector<GameObject*> tree;
+  collectSubtree(root, tree);
+  for (GameObject* o : tree) {
+    // A child that is itself switched off was inactive before and stays so.
+    if (!o->active_) continue;
+    std::vector<ObjectId> ids;
+    for (const auto& c : o->components()) ids.push_back(c->id());
+    for (ObjectId id : ids) {
+      auto* c = static_cast<Component*>(Object::find(id));
+      if (!c) continue;
+      if (nowActive) {
+        if (!o->activeInHierarchy()) break;
+        awakeComponent(*c);
+        if (c->enabled_) enableComponent(*c);
+      } else {
+        disableComponent(*c);
+      }
+    }
+  }
+}
+
+void Engine::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children()) collectSubtree(child->gameObject(), out);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::destroy(GameObject* object, float delay) {
+  if (!object) return;
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({object->id(), time_.time + delay});
+    return;
+  }
+  if (object->destroyQueued_) return;
+  object->destroyQueued_ = true;
+  destroyQueue_.push_back(object->id());
+}
+
+void Engine::destroy(Component* component) {
+  if (!component || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
+  destroyQueue_.push_back(component->id());
+}
+
+void Engine::destroyImmediate(GameObject* object) {
+  if (!object) return;
+  std::vector<GameObject*> batch;
+  collectSubtree(*object, batch);
+  releaseObjects(batch);
+}
+
+void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
+  // Every hook of the batch runs before anything is freed, so an onDestroy may still look at
+  // its parent or siblings going down with it.
+  std::vector<ObjectId> ids;
+  for (GameObject* o : batch) {
+    o->destroyQueued_ = true;
+    ids.push_back(o->id());
+  }
+  for (ObjectId id : ids) {
+    auto* o = static_cast<GameObject*>(Object::find(id));
+    if (!o) continue;
+    for (const auto& c : o->components()) disableComponent(*c);
+  }
+  for (ObjectId id : ids) {
+    auto* o = static_cast<GameObject*>(Object::find(id));
+    if (!o) continue;
+    for (const auto& c : o->components()) {
+      if (c->awoken_) {
+        c->awoken_ = false;
+        guard(c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+      }
+    }
+  }
+  std::unordered_set<const GameObject*> dying(batch.begin(), batch.end());
+  std::unordered_set<const Component*> dyingComponents;
+  for (GameObject* o : batch) {
+    for (const auto& c : o->components()) dyingComponents.insert(c.get());
+    // A child that was re-parented out of the batch by a hook survives on its own.
+    for (Transform* child : std::vector<Transform*>(o->transform().children())) {
+      if (!dying.count(&child->gameObject())) child->setParent(nullptr, true);
+    }
+  }
+  std::erase_if(components_, [&](const Component* c) { return dyingComponents.count(c) > 0; });
+  for (GameObject* o : batch) {
+    if (Transform* p = o->transform().parent(); p && !dying.count(&p->gameObject())) {
+      p->detachChild(&o->transform());
+      o->transform().parent_ = nullptr;
+    }
+  }
+  // Free children before parents so no transform points at freed memory.
+  for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+    (*it)->transform().children_.clear();
+    (*it)->transform().parent_ = nullptr;
+  }
+  std::erase_if(objects_,
+                [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; });
+}
+
+void Engine::flushDestroyed() {
+  for (auto& d : delayedDestroys_) {
+    if (d.due <= time_.time + 1e-9) {
+      if (auto* o = static_cast<GameObject*>(Object::find(d.object))) destroy(o);
+      d.object = {};
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.object.isNull(); });
+
+  // A destruction can queue more (an onDestroy that destroys something else): repeat until
+  // the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<ObjectId> queue;
+    queue.swap(destroyQueue_);
+    std::vector<GameObject*> batch;
+    std::unordered_set<GameObject*> seen;
+    for (ObjectId id : queue) {
+      Object* target = Object::find(id);
+      if (!target) continue;
+      if (auto* o = dynamic_cast<GameObject*>(target)) {
+        std::vector<GameObject*> subtree;
+        collectSubtree(*o, subtree);
+        for (GameObject* s : subtree) {
+          if (seen.insert(s).second) batch.push_back(s);
+        }
+      }
+    }
+    // Lone components next (their objects stay).
+    for (ObjectId id : queue) {
+      auto* c = dynamic_cast<Component*>(Object::find(id));
+      if (!c || seen.count(&c->gameObject())) continue;
+      disableComponent(*c);
+      if (c->awoken_) {
+        c->awoken_ = false;
+        guard(c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+      }
+      std::erase(components_, c);
+      auto& list = c->gameObject().components_;
+      std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    if (!batch.empty()) releaseObjects(batch);
+  }
+}
+
+// ---------------------------------------------------------------- finding
+
+GameObject* Engine::find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->name == name && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->tag == tag && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::loadScene(const std::string& name) {
+  pendingScene_ = name;
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+  // Check the scene exists before tearing the old one down.
+  const Json& scene = resources_.json("Scenes/" + name);
+  std::vector<GameObject*> doomed;
+  for (GameObject* root : rootObjects()) {
+    if (!root->keepOnLoad_) collectSubtree(*root, doomed);
+  }
+  if (!doomed.empty()) releaseObjects(doomed);
+  flushDestroyed();
+  for (auto& s : systems_) {
+    guard("scene change", [&] { s->sceneChanged(); });
+  }
+  sceneName_ = name;
+  if (scene.contains("objects")) {
+    for (const Json& node : scene["objects"]) {
+      guard("scene \"" + name + "\"", [&] { instantiateJson(node, nullptr, "Scenes/" + name); });
+    }
+  }
+}
+
+void Engine::changeScene() {
+  if (pendingScene_.empty()) return;
+  const std::string name = std::exchange(pendingScene_, {});
+  guard("loading scene \"" + name + "\"", [&] { loadSceneNow(name); });
+}
+
+// ---------------------------------------------------------------- timers
+
+void Engine::invoke(Component* owner, const std::string& operation, float delay) {
+  if (!owner) return;
+  const ObjectId id = owner->id();
+  scheduler_.invoke(id, operation, time_.time, delay, [this, id, operation] {
+    if (auto* c = static_cast<Component*>(Object::find(id))) callOperation(*c, operation);
+  });
+}
+
+void Engine::invoke(Component* owner, const std::string& name, float delay,
+                    std::function<void()> fn) {
+  if (!owner) return;
+  scheduler_.invoke(owner->id(), name, time_.time, delay, std::move(fn));
+}
+
+void Engine::invokeRepeating(Component* owner, const std::string& operation, float delay,
+                             float rate) {
+  if (!owner) return;
+  const ObjectId id = owner->id();
+  scheduler_.invoke(
+      id, operation, time_.time, delay,
+      [this, id, operation] {
+        if (auto* c = static_cast<Component*>(Object::find(id))) callOperation(*c, operation);
+      },
+      rate);
+}
+
+void Engine::cancelInvoke(Component* owner, const std::string& name) {
+  if (owner) scheduler_.cancelInvoke(owner->id(), name);
+}
+
+void Engine::cancelInvoke(Component* owner) {
+  if (owner) scheduler_.cancelInvokes(owner->id());
+}
+
+bool Engine::isInvoking(Component* owner, const std::string& name) const {
+  return owner && scheduler_.isInvoking(owner->id(), name);
+}
+
+void Engine::startRoutine(Component* owner, const std::string& name, Routine routine) {
+  if (!owner) return;
+  scheduler_.startRoutine(owner->id(), name, std::move(routine), time_.time, time_.frameCount);
+}
+
+void Engine::stopRoutine(Component* owner, const std::string& name) {
+  if (owner) scheduler_.stopRoutine(owner->id(), name);
+}
+
+void Engine::stopAllRoutines(Component* owner) {
+  if (owner) scheduler_.stopRoutines(owner->id());
+}
+
+bool Engine::callOperation(Component& target, std::string_view operation) {
+  const TypeInfo* type = TypeRegistry::typeOf(target);
+  const auto* op = type ? type->operation(operation) : nullptr;
+  if (!op) {
+    Log::error("no operation \"" + std::string(operation) + "\" on " + target.typeName() +
+               " of \"" + target.gameObject().name + "\"");
+    return false;
+  }
+  return guard(target.typeName() + "." + std::string(operation), [&] { (*op)(&target); });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::stepSystems(Phase phase) {
+  for (auto& s : systems_) {
+    guard("engine system", [&] { s->step(phase); });
+  }
+}
+
+void Engine::updateComponents() {
+  // Components created during this pass start on the next tick.
+  std::vector<ObjectId> ids;
+  ids.reserve(components_.size());
+  for (Component* c : components_) ids.push_back(c->id());
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(Object::find(id));
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    guard(c->typeName() + ".start", [&] { c->start(); });
+  }
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(Object::find(id));
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    guard(c->typeName() + ".update", [&] { c->update(); });
+  }
+}
+
+void Engine::tick() {
+  inTick_ = true;
+  ++time_.frameCount;
+  time_.time += 1.0 / time_.targetFrameRate;
+  stepSystems(Phase::Input);
+  stepSystems(Phase::Physics);
+  stepSystems(Phase::Contacts);
+  updateComponents();
+  stepSystems(Phase::Update);
+  scheduler_.run(time_.time, time_.frameCount);
+  stepSystems(Phase::Timers);
+  stepSystems(Phase::Tweens);
+  stepSystems(Phase::Animators);
+  stepSystems(Phase::Late);
+  flushDestroyed();
+  changeScene();
+  inTick_ = false;
+}
+
+void Engine::runTicks(int count) {
+  for (int i = 0; i < count && !quit_; ++i) tick();
+}
+
+void Engine::runShutdownHooks() {
+  for (auto& hook : shutdownHooks_) guard("shutdown", hook);
+}
+
+}  // namespace eng

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class PreferenceStore;
+
+// The one context through which game code reaches the engine's services: objects, scenes,
+// time, timers, randomness, content and the systems (physics, rendering, ...). One engine
+// lives at a time; Engine::current() is it.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Systems, found by type.
+  template <class S>
+  S* system() const {
+    auto it = systemsByType_.find(typeid(S));
+    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+  template <class S>
+  S& addSystem(std::unique_ptr<S> s) {
+    S& ref = *s;
+    systemsByType_[typeid(S)] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+
+  // The preference store, when the app has opened one.
+  PreferenceStore* prefs() const { return prefs_; }
+  void setPrefs(PreferenceStore* store) { prefs_ = store; }
+
+  // ---- objects ----
+  // An empty active object; its creation hooks run at once.
+  GameObject* createObject(const std::string& name, Transform* parent = nullptr);
+  // A copy of the template at `resourcePath`. Throws ContentError on bad content.
+  GameObject* instantiate(std::string_view resourcePath, Transform* parent = nullptr);
+  GameObject* instantiate(std::string_view resourcePath, const glm::vec3& position, float rotation,
+                          Transform* parent = nullptr);
+  GameObject* instantiateJson(const Json& tree, Transform* parent = nullptr,
+                              const std::string& origin = "<json>");
+  // A copy of a live object and its children; references that point into the source's
+  // subtree point into the copy's.
+  GameObject* clone(GameObject& source, Transform* parent = nullptr);
+
+  // Removed at the end of this tick (or after `delay` seconds); its children go with it.
+  void destroy(GameObject* object, float delay = 0.0f);
+  void destroy(Component* component);
+  // Removes at once; for tools and tests, never from inside a hook.
+  void destroyImmediate(GameObject* object);
+  void setDontDestroyOnLoad(GameObject* object);
+
+  // ---- finding ----
+  // Active objects only, as a player would see them.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  // Every object, roots and children, in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> rootObjects() const;
+
+  // ---- scenes ----
+  // Takes effect after the current tick.
+  void loadScene(const std::string& name);
+  // Loads at once (start-up and tests).
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+  // ---- delayed calls and routines ----
+  // Calls the named operation of `owner`'s type after `delay` seconds.
+  void invoke(Component* owner, const std::string& operation, float delay);
+  void invoke(Component* owner, const std::string& name, float delay, std::function<void()> fn);
+  void invokeRepeating(Component* owner, const std::string& operation, float delay, float rate);
+  void cancelInvoke(Component* owner, const std::string& name);
+  void cancelInvoke(Component* owner);
+  bool isInvoking(Component* owner, const std::string& name) const;
+  void startRoutine(Component* owner, const std::string& name, Routine routine);
+  void stopRoutine(Component* owner, const std::string& name);
+  void stopAllRoutines(Component* owner);
+
+  // Calls a registered operation by name. Logs and returns false when the type has no such
+  // operation or the operation throws.
+  bool callOperation(Component& target, std::string_view operation);
+
+  // ---- the frame ----
+  void setTargetFrameRate(int rate) { time_.setTargetFrameRate(rate); }
+  void tick();
+  void runTicks(int count);
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  // Listeners for the app's pause and quit, such as saving preferences.
+  void addShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+  void runShutdownHooks();
+
+  // Runs `fn`, catching and logging anything it throws: the boundary between the engine and
+  // game code. Returns false when it threw.
+  template <class F>
+  static bool guard(std::string_view what, F&& fn);
+  static void logFailure(std::string_view what, const std::exception* e);
+
+  // Lifecycle plumbing, used by GameObject and Component.
+  void activationChanged(GameObject& object, bool wasActive);
+  void componentAttached(Component& component);
+  void enabledChanged(Component& component);
+
+ private:
+  struct PendingRead {
+    Component* component;
+    const Json* values;
+    GameObject* contextRoot;
+  };
+  GameObject* buildTree(const Json& tree, Transform* parent, const std::string& origin);
+  // `templateRoot` is the root of the template this node belongs to (null for a root).
+  GameObject* build(const Json& node, Transform* parent, std::vector<PendingRead>& reads,
+                    const std::string& origin, int depth, GameObject* templateRoot);
+  void runCreationHooks(GameObject& root);
+  void awakeComponent(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void updateComponents();
+  void flushDestroyed();
+  void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
+  void releaseObjects(const std::vector<GameObject*>& batch);
+  void changeScene();
+  void stepSystems(Phase phase);
+  GameObject* adopt(std::unique_ptr<GameObject> object);
+
+  Time time_;
+  Random random_;
+  Resources resources_;
+  Scheduler scheduler_;
+  PreferenceStore* prefs_ = nullptr;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemsByType_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<ObjectId> destroyQueue_;
+  struct DelayedDestroy {
+    ObjectId object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::function<void()>> shutdownHooks_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool quit_ = false;
+  bool inTick_ = false;
+};
+
+// Shorthands for game code.
+inline Engine& engine() {
+  return Engine::current();
+}
+inline const Time& time() {
+  return Engine::current().time();
+}
+
+template <class F>
+bool Engine::guard(std::string_view what, F&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    logFailure(what, &e);
+  } catch (...) {
+    logFailure(what, nullptr);
+  }
+  return false;
+}
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (!includeInactive && !o->activeInHierarchy()) continue;
+    if (T* c = o->getComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& o : objects_) {
+    if (!includeInactive && !o->activeInHierarchy()) continue;
+    for (T* c : o->getComponents<T>()) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() {
+  // Components go first: their destructors may still look at the object.
+  components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!t->gameObject().active_) return false;
+  }
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (active == active_) return;
+  const bool wasActive = activeInHierarchy();
+  active_ = active;
+  if (engine_) engine_->activationChanged(*this, wasActive);
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  raw->type_ = type;
+  components_.push_back(std::move(component));
+  if (engine_) engine_->componentAttached(*raw);
+  return raw;
+}
+
+Component* GameObject::addComponent(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  return attach(type.create(), &type);
+}
+
+Component* GameObject::getComponent(const TypeInfo& type) const {
+  for (const auto& c : components_) {
+    if (c->destroyQueued_) continue;
+    if (c->type_ == &type || (type.isInstance && type.isInstance(*c))) return c.get();
+  }
+  return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class Engine;
+class TypeInfo;
+
+// A named node of the scene graph with its components. Objects are owned by the engine; hold
+// them through Ref<GameObject> across frames.
+class GameObject : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  bool compareTag(std::string_view t) const { return tag == t; }
+  bool isDestroyQueued() const { return destroyQueued_; }
+  bool dontDestroyOnLoad() const { return keepOnLoad_; }
+
+  // Components.
+  template <class T>
+  T* addComponent();
+  Component* addComponent(const TypeInfo& type);
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  // Self first, then descendants depth first. Inactive objects are skipped unless asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  // Self first, then each ancestor.
+  template <class T>
+  T* getComponentInParent() const;
+  Component* getComponent(const TypeInfo& type) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Engine* engine() const { return engine_; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  Component* attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  void collectComponentsInChildren(const TypeInfo* type, bool includeInactive,
+                                   std::vector<Component*>& out, bool firstOnly) const;
+
+  Transform transform_{*this};
+  bool active_ = true;
+  bool destroyQueued_ = false;
+  bool keepOnLoad_ = false;
+  bool instantiated_ = false;  // set once the engine has run the creation hooks
+  Engine* engine_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng
+
+#include "engine/core/GameObject.inl"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+
+namespace eng {
+
+// Finds content by resource path ("Prefab/gun/handgun", "Sprites/Wheel/disc") in a list of
+// roots, the first root that has the file winning. Generated content (pictures, sounds, the
+// table asset) and hand-written content (prefabs, scenes) live in different roots.
+class Resources {
+ public:
+  Resources();  // the build's generated and source asset folders
+
+  void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
+  void addRoot(std::filesystem::path root, bool first = false);
+  const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+  // A resource path is relative, uses "/" and never climbs out of its root; anything else
+  // is refused, so content cannot make the game read arbitrary files.
+  static bool isSafePath(std::string_view resourcePath);
+
+  // The file for `resourcePath` with one of `extensions` (".json", ".png", ...), if any.
+  std::optional<std::filesystem::path> find(std::string_view resourcePath,
+                                            const std::vector<std::string>& extensions) const;
+
+  // The parsed JSON of "<resourcePath>.json", cached. Throws ContentError.
+  const Json& json(std::string_view resourcePath);
+  void clearCache() { jsonCache_.clear(); }
+
+ private:
+  std::vector<std::filesystem::path> roots_;
+  std::map<std::string, Json, std::less<>> jsonCache_;
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace eng {
+
+// The steps of one tick, in the order the engine runs them. This enum and Engine::tick are
+// the one place the frame order is written down.
+enum class Phase {
+  Input,      // touches and pointer for this tick
+  Physics,    // the physics step (bodies moved through transforms are swept)
+  Contacts,   // contacts collected during the step, delivered to both sides
+  Update,     // start (once) then update of every enabled component
+  Timers,     // delayed calls, then timed routines
+  Tweens,     // tweens advance and complete
+  Animators,  // animator states and clips
+  Late,       // camera view enter/leave, UI layout
+};
+
+class Engine;
+
+// An engine service that runs in some phases of the tick (physics, tweens, input, ...).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void step(Phase phase) = 0;
+  // Called after the old scene's objects are gone and before the new scene is built.
+  virtual void sceneChanged() {}
+};
+
+}  // namespace eng

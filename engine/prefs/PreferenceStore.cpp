@@ -1,0 +1,231 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errnoText(int error) {
+  return std::strerror(error);
+}
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  // Closing can report a write error the kernel deferred, so a writer checks it.
+  int close() { return ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Reads the whole file; ENOENT is reported separately because a missing file is not damage.
+struct ReadResult {
+  std::optional<std::string> text;
+  int error = 0;
+};
+
+ReadResult readAll(const fs::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return {std::nullopt, errno};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return {std::nullopt, errno};
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return {std::move(text), 0};
+}
+
+// Empty optional and a reason when the text is not a flat object of 32-bit integers.
+std::optional<std::map<std::string, int>> parseValues(const std::string& text,
+                                                      std::string& reason) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    reason = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    reason = "not a JSON object";
+    return std::nullopt;
+  }
+  std::map<std::string, int> values;
+  for (const auto& [key, value] : doc.items()) {
+    bool fits = false;
+    if (value.is_number_unsigned()) {
+      fits = value.get<std::uint64_t>() <=
+             static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    } else if (value.is_number_integer()) {
+      auto v = value.get<std::int64_t>();
+      fits = v >= std::numeric_limits<std::int32_t>::min() &&
+             v <= std::numeric_limits<std::int32_t>::max();
+    }
+    if (!fits) {
+      reason = "value of \"" + key + "\" is not a 32-bit integer";
+      return std::nullopt;
+    }
+    values[key] = static_cast<int>(value.get<std::int64_t>());
+  }
+  return values;
+}
+
+}  // namespace
+
+fs::path PreferenceStore::fileIn(const fs::path& dataDir) {
+  return dataDir / kFileName;
+}
+
+PreferenceStore::PreferenceStore(fs::path file) : path_(std::move(file)) {
+  load();
+}
+
+int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::setInt(const std::string& key, int value) {
+  auto [it, inserted] = values_.try_emplace(key, value);
+  if (!inserted && it->second == value) return;
+  it->second = value;
+  dirty_ = true;
+}
+
+bool PreferenceStore::hasKey(const std::string& key) const {
+  return values_.contains(key);
+}
+
+void PreferenceStore::deleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void PreferenceStore::deleteAll() {
+  if (!values_.empty()) dirty_ = true;
+  values_.clear();
+}
+
+void PreferenceStore::load() {
+  values_.clear();
+  dirty_ = false;
+  ReadResult read = readAll(path_);
+  if (!read.text) {
+    if (read.error != ENOENT) setAside("cannot be read: " + errnoText(read.error));
+    return;
+  }
+  std::string reason;
+  auto values = parseValues(*read.text, reason);
+  if (!values) {
+    setAside(reason);
+    return;
+  }
+  values_ = std::move(*values);
+}
+
+void PreferenceStore::setAside(const std::string& reason) {
+  fs::path aside = path_;
+  aside += kDamagedSuffix;
+  std::error_code error;
+  fs::rename(path_, aside, error);
+  if (error) {
+    Log::warning("preferences " + path_.string() + " " + reason + "; could not move it aside (" +
+                 error.message() + "), starting from defaults");
+  } else {
+    Log::warning("preferences " + path_.string() + " " + reason + "; moved to " + aside.string() +
+                 ", starting from defaults");
+  }
+}
+
+bool PreferenceStore::save() {
+  if (!dirty_) return true;
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values_) doc[key] = value;
+  // Keys are the game's own ASCII literals; a key that is not valid UTF-8 is written with
+  // replacement characters rather than failing the whole save.
+  std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  if (!writeFile(text)) return false;
+  dirty_ = false;
+  return true;
+}
+
+bool PreferenceStore::writeFile(const std::string& contents) {
+  fs::path folder = path_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code dirError;
+  fs::create_directories(folder, dirError);
+  if (dirError) {
+    Log::warning("preferences not saved: cannot create " + folder.string() + ": " +
+                 dirError.message());
+    return false;
+  }
+
+  fs::path temporary = path_;
+  temporary += kTemporarySuffix;
+  auto fail = [&](const std::string& step, int error) {
+    ::unlink(temporary.c_str());
+    Log::warning("preferences not saved to " + path_.string() + ": " + step + ": " +
+                 errnoText(error));
+    return false;
+  };
+
+  {
+    FileDescriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (fd.get() < 0) return fail("open " + temporary.string(), errno);
+    if (!writeAll(fd.get(), contents)) return fail("write", errno);
+    if (::fsync(fd.get()) != 0) return fail("fsync", errno);
+    if (fd.close() != 0) return fail("close", errno);
+  }
+  if (::rename(temporary.c_str(), path_.c_str()) != 0) return fail("rename", errno);
+
+  // The rename is only durable once the folder entry itself reaches the disk.
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return fail("open folder", errno);
+  // Some file systems cannot sync a folder (EINVAL); the data itself is already synced there.
+  if (::fsync(dir.get()) != 0 && errno != EINVAL) return fail("fsync folder", errno);
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace eng {
+
+// The game's key-value store: 32-bit integers under case-sensitive string keys, kept in one JSON
+// file (a flat object of key to integer). The engine keeps it at `<data dir>/prefs.json`
+// (fileIn() gives that path).
+//
+// Reads never fail: a missing key gives the caller's default. Writes stay in memory until save(),
+// which replaces the file atomically (temporary file in the same folder, fsync, rename, fsync of
+// the folder), so a crash or power loss at any moment leaves either the previous or the new
+// contents on disk, never a mix. A file that cannot be read or does not hold a flat object of
+// 32-bit integers is renamed to `<file>.damaged` (replacing an older one) with one warning and the
+// store starts empty; the game never refuses to start over its preferences.
+//
+// Not thread-safe: the game reads and writes it on the main thread only.
+class PreferenceStore {
+ public:
+  static constexpr const char* kFileName = "prefs.json";
+  static constexpr const char* kDamagedSuffix = ".damaged";
+  static constexpr const char* kTemporarySuffix = ".tmp";
+
+  // The store's file inside a data folder.
+  static std::filesystem::path fileIn(const std::filesystem::path& dataDir);
+
+  // Loads the file at once; the folder is created by the first save if it is missing.
+  explicit PreferenceStore(std::filesystem::path file);
+
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  int getInt(const std::string& key, int defaultValue = 0) const;
+  void setInt(const std::string& key, int value);
+  bool hasKey(const std::string& key) const;
+  void deleteKey(const std::string& key);
+  void deleteAll();
+
+  // Writes the contents to disk if anything changed since the last load or save. Returns false
+  // (with a warning) when the file could not be written; the contents stay in memory and the
+  // next save tries again.
+  bool save();
+
+  // Replaces the contents in memory with the file's, dropping unsaved changes.
+  void load();
+
+  // Every key and value, for reports and debugging.
+  std::map<std::string, int> snapshot() const { return values_; }
+
+  bool hasUnsavedChanges() const { return dirty_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  bool writeFile(const std::string& contents);
+  void setAside(const std::string& reason);
+
+  std::filesystem::path path_;
+  std::map<std::string, int> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/LogCapture.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::LogCapture;
+using eng::LogLevel;
+using eng::PreferenceStore;
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    file_ = PreferenceStore::fileIn(root_ / "data");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void writeFile(const std::string& text) {
+    fs::create_directories(file_.parent_path());
+    std::ofstream(file_, std::ios::binary) << text;
+  }
+  static std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path damagedFile() const {
+    fs::path aside = file_;
+    aside += PreferenceStore::kDamagedSuffix;
+    return aside;
+  }
+
+  fs::path root_;
+  fs::path file_;
+};
+
+TEST_F(PreferenceStoreTest, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
+  const std::map<std::string, int> values = {{"BESTSCORD", 1234},
+                                             {"Last time Scord", -7},
+                                             {"music", 0},
+                                             {"lowest", INT_MIN},
+                                             {"highest", INT_MAX},
+                                             {"quote \" and \\ slash", 5},
+                                             {"niveau \xC3\xA9t\xC3\xA9", 9}};
+  {
+    LogCapture log;
+    PreferenceStore store(file_);  // folder does not exist yet
+    for (const auto& [key, value] : values) store.setInt(key, value);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    store.setInt("unsaved", 1);
+    EXPECT_EQ(log.lines().size(), 0u);
+  }
+  LogCapture log;
+  PreferenceStore reopened(file_);
+  EXPECT_EQ(reopened.snapshot(), values);
+  EXPECT_FALSE(reopened.hasKey("unsaved"));
+  EXPECT_EQ(log.lines().size(), 0u);
+  // Nothing but the file itself is left in the folder.
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+    EXPECT_EQ(entry.path(), file_);
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(PreferenceStoreTest, MissingKeysReadAsTheDefaultAndDeletedKeysStayDeleted) {
+  PreferenceStore store(file_);
+  EXPECT_EQ(store.getInt("SOUND"), 0);
+  EXPECT_EQ(store.getInt("SOUND", 1), 1);
+  EXPECT_FALSE(store.hasKey("SOUND"));
+  store.setInt("SOUND", 0);
+  store.setInt("MUSIC", 0);
+  EXPECT_TRUE(store.hasKey("SOUND"));
+  EXPECT_EQ(store.getInt("SOUND", 1), 0);
+  // Keys are case-sensitive.
+  EXPECT_FALSE(store.hasKey("sound"));
+  ASSERT_TRUE(store.save());
+
+  store.deleteKey("SOUND");
+  store.deleteKey("never there");
+  ASSERT_TRUE(store.save());
+  PreferenceStore reopened(file_);
+  EXPECT_EQ(reopened.snapshot(), (std::map<std::string, int>{{"MUSIC", 0}}));
+}
+
+TEST_F(PreferenceStoreTest, DeleteAllEmptiesTheStoreOnDisk) {
+  {
+    PreferenceStore store(file_);
+    store.setInt("a", 1);
+    store.setInt("b", 2);
+    ASSERT_TRUE(store.save());
+    store.deleteAll();
+    EXPECT_TRUE(store.snapshot().empty());
+    ASSERT_TRUE(store.save());
+  }
+  LogCapture log;
+  PreferenceStore reopened(file_);
+  EXPECT_TRUE(reopened.snapshot().empty());
+  EXPECT_TRUE(fs::exists(file_));
+  EXPECT_EQ(log.lines().size(), 0u);
+}
+
+TEST_F(PreferenceStoreTest, LoadDropsUnsavedChanges) {
+  PreferenceStore store(file_);
+  store.setInt("kept", 1);
+  ASSERT_TRUE(store.save());
+  store.setInt("kept", 2);
+  store.setInt("dropped", 3);
+  store.load();
+  EXPECT_EQ(store.snapshot(), (std::map<std::string, int>{{"kept", 1}}));
+  EXPECT_FALSE(store.hasUnsavedChanges());
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileIsSetAsideWithOneWarningAndTheStoreStartsEmpty) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"garbage",
+       "\x7f"
+       "ELF\x01\x02 not json at all"},
+      {"empty file", ""},
+      {"truncated", "{\n \"BESTSCORD\": 12,\n \"MUSIC\": "},
+      {"trailing text", "{\"a\": 1} {\"b\": 2}"},
+      {"array", "[1, 2, 3]"},
+      {"plain number", "42"},
+      {"string value", "{\"a\": 1, \"b\": \"7\"}"},
+      {"fraction", "{\"a\": 1.5}"},
+      {"exponent", "{\"a\": 1e3}"},
+      {"bool value", "{\"a\": true}"},
+      {"null value", "{\"a\": null}"},
+      {"nested object", "{\"a\": {\"b\": 1}}"},
+      {"above int32", "{\"a\": 2147483648}"},
+      {"below int32", "{\"a\": -2147483649}"},
+      {"far above int64", "{\"a\": 99999999999999999999999}"},
+      {"invalid UTF-8 key", "{\"\xff\": 1}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(damagedFile());
+    writeFile(c.text);
+    LogCapture log;
+    PreferenceStore store(file_);
+    EXPECT_TRUE(store.snapshot().empty());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(file_.string()));
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(readFile(damagedFile()), c.text);
+
+    // The game goes on: new values save and come back without complaint.
+    store.setInt("BESTSCORD", 3);
+    ASSERT_TRUE(store.save());
+    log.clear();
+    PreferenceStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("BESTSCORD"), 3);
+    EXPECT_EQ(log.lines().size(), 0u);
+  }
+}
+
+TEST_F(PreferenceStoreTest, BoundaryValuesInAHandWrittenFileAreAccepted) {
+  writeFile("{\"min\": -2147483648, \"max\": 2147483647, \"zero\": -0}");
+  LogCapture log;
+  PreferenceStore store(file_);
+  EXPECT_EQ(store.snapshot(),
+            (std::map<std::string, int>{{"min", INT_MIN}, {"max", INT_MAX}, {"zero", 0}}));
+  EXPECT_EQ(log.lines().size(), 0u);
+}
+
+TEST_F(PreferenceStoreTest, AnUnreadableFileIsSetAsideToo) {
+  fs::create_directories(file_ / "inside");  // a folder where the file should be
+  LogCapture log;
+  PreferenceStore store(file_);
+  EXPECT_TRUE(store.snapshot().empty());
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+  EXPECT_TRUE(fs::is_directory(damagedFile() / "inside"));
+  store.setInt("a", 1);
+  EXPECT_TRUE(store.save());
+}
+
+TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheValuesAndTriesAgainNextTime) {
+  // The data folder's place is taken by a file, so the folder cannot be made.
+  fs::create_directories(root_);
+  std::ofstream(root_ / "data") << "in the way";
+  PreferenceStore store(file_);
+  store.setInt("BESTSCORD", 99);
+  LogCapture log;
+  EXPECT_FALSE(store.save());
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  EXPECT_EQ(store.getInt("BESTSCORD"), 99);
+
+  fs::remove(root_ / "data");
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(PreferenceStore(file_).getInt("BESTSCORD"), 99);
+}
+
+TEST_F(PreferenceStoreTest, SavingWithoutChangesLeavesTheFileAlone) {
+  PreferenceStore store(file_);
+  store.setInt("a", 1);
+  ASSERT_TRUE(store.save());
+  // A file edited behind the store's back is not overwritten by a save with nothing new...
+  writeFile("{\"a\": 5}");
+  store.setInt("a", 1);  // same value: not a change
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(PreferenceStore(file_).getInt("a"), 5);
+  // ...but a real change writes the whole contents.
+  store.setInt("b", 2);
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(PreferenceStore(file_).snapshot(), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+}
+
+}  // namespace
