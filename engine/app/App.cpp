@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/app/Modules.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ int App::run() {
   for (auto it = options_.assetRoots.rbegin(); it != options_.assetRoots.rend(); ++it) {
     e.resources().addRoot(*it, true);
   }
+  installAllModules(e, options_);
   for (auto& setup : setups_) setup(e, options_);
 
   try {
