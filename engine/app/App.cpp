@@ -4,6 +4,7 @@
 
 #include "engine/app/Modules.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace eng {
 
@@ -18,6 +19,10 @@ int App::run() {
   for (auto it = options_.assetRoots.rbegin(); it != options_.assetRoots.rend(); ++it) {
     e.resources().addRoot(*it, true);
   }
+  // Saved progress lives in the data folder; it is written when the app pauses and quits.
+  prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::fileIn(options_.dataDir));
+  e.setPrefs(prefs_.get());
+  e.addShutdownHook([store = prefs_.get()] { store->save(); });
   installAllModules(e, options_);
   for (auto& setup : setups_) setup(e, options_);
 
@@ -35,6 +40,7 @@ int App::run() {
   }
   e.runShutdownHooks();
   engine_.reset();
+  prefs_.reset();
   return 0;
 }
 

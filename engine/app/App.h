@@ -11,6 +11,8 @@ namespace eng {
 
 // Runs a game on the engine: parses the command line, sets up the engine and its systems,
 // loads the first scene and runs the frame loop until the game quits or the ticks run out.
+class PreferenceStore;
+
 class App {
  public:
   using Setup = std::function<void(Engine&, const AppOptions&)>;
@@ -33,6 +35,7 @@ class App {
 
  private:
   AppOptions options_;
+  std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
   std::vector<Setup> setups_;
 };
