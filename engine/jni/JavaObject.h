@@ -178,7 +178,7 @@ R call(Handle* handle, CallKind kind, std::string_view method, std::string_view 
     }
   }
   // Declared before the values so the argument references outlive the call.
-  std::array<LocalRef, sizeof...(A)> keep;
+  [[maybe_unused]] std::array<LocalRef, sizeof...(A)> keep;
   std::array<jvalue, sizeof...(A) == 0 ? 1 : sizeof...(A)> values{};
   [[maybe_unused]] std::size_t i = 0;
   ((values[i] = Arg<std::decay_t<A>>::make(env, args, keep[i]), ++i), ...);

@@ -151,7 +151,9 @@ void PreferenceStore::load() {
   dirty_ = false;
   ReadResult read = readAll(path_);
   if (!read.text) {
-    if (read.error != ENOENT) setAside("cannot be read: " + errnoText(read.error));
+    // ENOTDIR: a file stands where a folder of the path should be, so ours cannot exist either.
+    if (read.error != ENOENT && read.error != ENOTDIR)
+      setAside("cannot be read: " + errnoText(read.error));
     return;
   }
   std::string reason;
