@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release configuration and plays: in a window where
+# there is a display, headless (with the game printing what happens) where there is none.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh release
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build-release/bin/game "$@"
+fi
+echo "No display: playing headless."
+exec build-release/bin/game --headless --ticks 7200 "$@"
