@@ -12,9 +12,10 @@ packages=(
   libbox2d-dev libglm-dev nlohmann-json3-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core default-jdk-headless
-  python3 python3-openpyxl libreoffice-calc-nogui
-  libgl1-mesa-dri xauth xvfb
+  python3 libgl1-mesa-dri
 )
+# Only for remaking the level spreadsheets and the reader's fixtures (both are committed):
+#   apt-get install python3-openpyxl libreoffice-calc-nogui
 
 missing=()
 for p in "${packages[@]}"; do
