@@ -1,0 +1,42 @@
+#include "game/core/GameOption.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/PlayerSaver.h"
+
+bool GameOption::Get(const std::string& key, bool fallback) {
+  auto* store = PlayerSaver::Store();
+  if (!store) return fallback;
+  return store->getInt(key, fallback ? 1 : 0) == 1;
+}
+
+void GameOption::Set(const std::string& key, bool value) {
+  auto* store = PlayerSaver::Store();
+  if (!store) return;
+  store->setInt(key, value ? 1 : 0);
+  store->save();
+}
+
+bool GameOption::Music() {
+  return Get(Prefs_Key_Music, true);
+}
+void GameOption::Music(bool value) {
+  Set(Prefs_Key_Music, value);
+}
+bool GameOption::Audio() {
+  return Get(Prefs_Key_Audio, true);
+}
+void GameOption::Audio(bool value) {
+  Set(Prefs_Key_Audio, value);
+}
+bool GameOption::Vibrate() {
+  return Get(Prefs_Key_Vibrate, true);
+}
+void GameOption::Vibrate(bool value) {
+  Set(Prefs_Key_Vibrate, value);
+}
+bool GameOption::SleepSetting() {
+  return Get(Prefs_Key_SleepSetting, false);
+}
+void GameOption::SleepSetting(bool value) {
+  Set(Prefs_Key_SleepSetting, value);
+}
