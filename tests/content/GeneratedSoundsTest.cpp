@@ -71,16 +71,23 @@ TEST_P(GeneratedSound, LoadsAndIsFitToPlay) {
   if (c.music) {
     EXPECT_GE(wav.seconds(), 8.0);
     EXPECT_LE(wav.seconds(), 16.0);
-    // The loop seam, last frame to first, must be no bigger a step than the track takes
-    // anywhere else; a cut-off note or echo at the end would show as an outlier here.
+    // Across the loop seam the wave must carry on as smoothly as it does anywhere else: the
+    // second difference there (how far a sample is off the line through the two before it) must
+    // be no bigger than twice its average over the track. A render whose tails and echoes stop
+    // at the end instead of wrapping to the start fails this.
+    const std::size_t frames = wav.samples.size() / ch;
+    auto at = [&](std::size_t n, std::size_t k) {
+      return static_cast<double>(wav.samples[(n % frames) * ch + k]);
+    };
     for (std::size_t k = 0; k < ch; ++k) {
-      double meanStep = 0.0;
-      const std::size_t frames = wav.samples.size() / ch;
-      for (std::size_t n = 1; n < frames; ++n)
-        meanStep += std::abs(wav.samples[n * ch + k] - wav.samples[(n - 1) * ch + k]);
-      meanStep /= static_cast<double>(frames - 1);
-      const double seam = std::abs(wav.samples[k] - wav.samples[(frames - 1) * ch + k]);
-      EXPECT_LE(seam, 4.0 * meanStep + 1e-3) << "channel " << k;
+      double mean = 0.0;
+      for (std::size_t n = 2; n < frames; ++n)
+        mean += std::abs(at(n, k) - 2.0 * at(n - 1, k) + at(n - 2, k));
+      mean /= static_cast<double>(frames - 2);
+      const double seam =
+          std::max(std::abs(at(frames, k) - 2.0 * at(frames - 1, k) + at(frames - 2, k)),
+                   std::abs(at(frames + 1, k) - 2.0 * at(frames, k) + at(frames - 1, k)));
+      EXPECT_LE(seam, 2.0 * mean) << "channel " << k;
     }
   } else {
     EXPECT_GT(wav.seconds(), 0.05);
