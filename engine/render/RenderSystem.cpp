@@ -1,0 +1,357 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+bool isBlack(const Color& c) {
+  return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f;
+}
+
+void drawGeometry(const DrawContext& ctx, SDL_BlendMode mode) {
+  const Geometry& g = ctx.geometry;
+  if (g.vertices.empty()) return;
+  if (g.texture) {
+    SDL_SetTextureBlendMode(g.texture, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(ctx.sdl, mode);
+  }
+  SDL_RenderGeometry(ctx.sdl, g.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
+                     g.indices.data(), static_cast<int>(g.indices.size()));
+}
+
+// Alpha blending, plus a second, additive pass of the picture when an adding light shines.
+void defaultShader(const DrawContext& ctx) {
+  drawGeometry(ctx, SDL_BLENDMODE_BLEND);
+  if (isBlack(ctx.addedLight) || !ctx.geometry.texture) return;
+  static thread_local std::vector<SDL_Vertex> lit;
+  lit.assign(ctx.geometry.vertices.begin(), ctx.geometry.vertices.end());
+  const SDL_Vertex tint = makeVertex(0, 0, ctx.addedLight, 0, 0);
+  for (SDL_Vertex& v : lit) {
+    v.color.r = tint.color.r;
+    v.color.g = tint.color.g;
+    v.color.b = tint.color.b;
+  }
+  SDL_SetTextureBlendMode(ctx.geometry.texture, SDL_BLENDMODE_ADD);
+  SDL_RenderGeometry(ctx.sdl, ctx.geometry.texture, lit.data(), static_cast<int>(lit.size()),
+                     ctx.geometry.indices.data(), static_cast<int>(ctx.geometry.indices.size()));
+}
+
+void additiveShader(const DrawContext& ctx) {
+  drawGeometry(ctx, SDL_BLENDMODE_ADD);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), textures_(engine.resources()) {
+  registerShader(Material::kDefaultShader, defaultShader);
+  registerShader("Sprites/Additive", additiveShader);
+}
+
+RenderSystem::~RenderSystem() {
+  close();
+}
+
+bool RenderSystem::open(const DeviceOptions& options) {
+  close();
+  headless_ = options.headless;
+  if (headless_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && !headless_) {
+      Log::info(std::string("no display (") + SDL_GetError() + "); running headless");
+      headless_ = true;
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::error(std::string("cannot start video: ") + SDL_GetError());
+        return false;
+      }
+    } else if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      Log::error(std::string("cannot start video: ") + SDL_GetError());
+      return false;
+    }
+    ownsVideo_ = true;
+  }
+  const Uint32 flags =
+      headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+  if (!window_) {
+    Log::error(std::string("cannot open a window: ") + SDL_GetError());
+    close();
+    return false;
+  }
+  const Uint32 vsync = options.vsync && !headless_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!sdl_) {
+    Log::info(std::string("no accelerated renderer (") + SDL_GetError() +
+              "); using the software renderer");
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!sdl_) {
+    Log::error(std::string("cannot make a renderer: ") + SDL_GetError());
+    close();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  textures_.setRenderer(sdl_);
+  refreshScreenSize();
+  return true;
+}
+
+void RenderSystem::close() {
+  textures_.setRenderer(nullptr);
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  sdl_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ownsVideo_ = false;
+}
+
+std::string RenderSystem::rendererName() const {
+  SDL_RendererInfo info;
+  if (!sdl_ || SDL_GetRendererInfo(sdl_, &info) != 0) return "none";
+  return info.name;
+}
+
+void RenderSystem::setScreenSize(int width, int height) {
+  if (width > 0 && height > 0) screenSize_ = {width, height};
+}
+
+void RenderSystem::refreshScreenSize() {
+  int w = 0, h = 0;
+  if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) setScreenSize(w, h);
+}
+
+Camera* RenderSystem::mainCamera() const {
+  Camera* firstActive = nullptr;
+  for (Camera* c : cameras_) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->gameObject().compareTag("MainCamera")) return c;
+    if (!firstActive) firstActive = c;
+  }
+  return firstActive;
+}
+
+// ---------------------------------------------------------------- registration
+
+void RenderSystem::addRenderer(Renderer* r) {
+  renderers_.push_back(r);
+}
+
+void RenderSystem::removeRenderer(Renderer* r) {
+  std::erase(renderers_, r);
+  std::erase(drawList_, r);
+}
+
+void RenderSystem::addCamera(Camera* c) {
+  cameras_.push_back(c);
+}
+
+void RenderSystem::removeCamera(Camera* c) {
+  std::erase(cameras_, c);
+}
+
+void RenderSystem::addLight(Light2D* l) {
+  lights_.push_back(l);
+}
+
+void RenderSystem::removeLight(Light2D* l) {
+  std::erase(lights_, l);
+}
+
+// ---------------------------------------------------------------- shaders
+
+void RenderSystem::registerShader(const std::string& name, Shader shader) {
+  shaders_[name] = std::move(shader);
+}
+
+const Shader* RenderSystem::shader(const std::string& name) const {
+  auto it = shaders_.find(name);
+  return it == shaders_.end() ? nullptr : &it->second;
+}
+
+void RenderSystem::submit(const Renderer* renderer, const Material& material,
+                          const Geometry& geometry, Color addedLight) {
+  if (!sdl_ || geometry.vertices.empty()) return;
+  const Shader* s = shader(material.shader);
+  if (!s) {
+    if (!warnedShader_) {
+      Log::warning("no shader \"" + material.shader + "\"; drawing with " +
+                   Material::kDefaultShader);
+      warnedShader_ = true;
+    }
+    s = shader(Material::kDefaultShader);
+  }
+  DrawContext ctx{*this, sdl_, renderer, material, geometry, addedLight, engine_.time().time};
+  (*s)(ctx);
+  ++drawCalls_;
+}
+
+int RenderSystem::addOverlay(int order, Overlay overlay) {
+  const int id = nextOverlayId_++;
+  overlays_.push_back({id, order, std::move(overlay)});
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+  return id;
+}
+
+void RenderSystem::removeOverlay(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void RenderSystem::gatherLights() {
+  multiplied_ = Color::white();
+  added_ = Color::black();
+  for (Light2D* l : lights_) {
+    if (!l->isActiveAndEnabled()) continue;
+    const Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
+                  1.0f};
+    if (l->mode == Light2D::Mode::Add) {
+      added_ = {added_.r + c.r, added_.g + c.g, added_.b + c.b, 1.0f};
+    } else {
+      multiplied_ = multiplied_ * c;
+    }
+  }
+}
+
+void RenderSystem::draw() {
+  drawnRenderers_ = 0;
+  drawCalls_ = 0;
+  if (!sdl_) return;
+  Camera* cam = mainCamera();
+  const Color bg = cam ? cam->backgroundColor : Color::black();
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255.0f + 0.5f),
+                         static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255.0f + 0.5f),
+                         static_cast<Uint8>(std::clamp(bg.b, 0.0f, 1.0f) * 255.0f + 0.5f), 255);
+  SDL_RenderClear(sdl_);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+
+  if (cam) {
+    gatherLights();
+    const Bounds view = cam->viewBounds();
+    drawList_.clear();
+    for (Renderer* r : renderers_) {
+      if (r->isActiveAndEnabled() && r->hasContent() && r->bounds().intersects2D(view)) {
+        drawList_.push_back(r);
+      }
+    }
+    std::sort(drawList_.begin(), drawList_.end(), [](const Renderer* a, const Renderer* b) {
+      if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->creationIndex_ < b->creationIndex_;
+    });
+    for (std::size_t i = 0; i < drawList_.size(); ++i) {
+      Renderer* r = drawList_[i];
+      try {
+        r->draw(*this, *cam);
+        ++drawnRenderers_;
+      } catch (const std::exception& e) {
+        Engine::logFailure(r->typeName() + ".draw", &e);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    Engine::guard("overlay", [&] { overlays_[i].fn(*this); });
+  }
+}
+
+bool RenderSystem::readPixels(std::vector<std::uint32_t>& out, int& width, int& height) const {
+  if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return false;
+  out.assign(static_cast<std::size_t>(width) * height, 0u);
+  return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) == 0;
+}
+
+bool RenderSystem::saveFrame(const std::filesystem::path& pngFile) const {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!readPixels(pixels, w, h)) {
+    Log::error(std::string("cannot read the frame back: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  const bool ok = IMG_SavePNG(surface, pngFile.string().c_str()) == 0;
+  SDL_FreeSurface(surface);
+  if (!ok) Log::error("cannot save \"" + pngFile.string() + "\": " + IMG_GetError());
+  return ok;
+}
+
+void RenderSystem::present() {
+  if (sdl_) SDL_RenderPresent(sdl_);
+}
+
+void RenderSystem::step(Phase phase) {
+  if (phase != Phase::Late) return;
+  const float dt = engine_.time().deltaTime;
+  // Simulation may create or remove renderers (an effect that ends destroys its object at the
+  // end of the tick, a new one joins): walk a copy.
+  std::vector<ObjectId> ids;
+  ids.reserve(renderers_.size());
+  for (Renderer* r : renderers_) ids.push_back(r->id());
+  for (ObjectId id : ids) {
+    auto* r = dynamic_cast<Renderer*>(Object::find(id));
+    if (!r || !r->isActiveAndEnabled()) continue;
+    try {
+      r->simulate(dt);
+    } catch (const std::exception& e) {
+      Engine::logFailure(r->typeName() + ".simulate", &e);
+    }
+  }
+  updateVisibility();
+}
+
+void RenderSystem::updateVisibility() {
+  Camera* cam = mainCamera();
+  if (!cam) return;
+  const Bounds view = cam->viewBounds();
+  std::vector<ObjectId> ids;
+  ids.reserve(renderers_.size());
+  for (Renderer* r : renderers_) ids.push_back(r->id());
+  for (ObjectId id : ids) {
+    auto* r = dynamic_cast<Renderer*>(Object::find(id));
+    if (!r) continue;
+    GameObject& owner = r->gameObject();
+    if (!owner.activeInHierarchy()) {
+      // No hooks reach an inactive object; it is simply not seen any more.
+      r->visibleState_ = 0;
+      continue;
+    }
+    const bool seen = r->enabled() && r->hasContent() && r->bounds().intersects2D(view);
+    const int before = r->visibleState_;
+    if (seen == (before == 1)) {
+      if (before == -1) r->visibleState_ = 0;
+      continue;
+    }
+    r->visibleState_ = seen ? 1 : 0;
+    std::vector<ObjectId> listeners;
+    for (const auto& c : owner.components()) listeners.push_back(c->id());
+    for (ObjectId cid : listeners) {
+      auto* c = static_cast<Component*>(Object::find(cid));
+      if (!c) continue;
+      if (seen) {
+        Engine::guard(c->typeName() + ".onBecameVisible", [c] { c->onBecameVisible(); });
+      } else {
+        Engine::guard(c->typeName() + ".onBecameInvisible", [c] { c->onBecameInvisible(); });
+      }
+    }
+  }
+}
+
+}  // namespace eng

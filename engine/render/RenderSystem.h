@@ -1,0 +1,148 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/System.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+class Engine;
+class Renderer;
+class Camera;
+class Light2D;
+
+// Draws the world through SDL2's renderer and keeps track of what the main camera sees.
+//
+// Without a device (before open(), or in tests that never draw) everything but drawing works:
+// cameras convert against screenSize(), renderers report visibility, particles simulate.
+//
+// Each tick, in Phase::Late: particles and other renderers simulate, then every renderer's
+// world bounds are tested against the main camera's view and its object is told of changes
+// (onBecameVisible on entering, and at a renderer's first check if it starts inside;
+// onBecameInvisible on leaving, or on being disabled while seen). A renderer that starts
+// outside is told nothing until it enters.
+class RenderSystem : public System {
+ public:
+  struct DeviceOptions {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    std::string title = "wheelshot";
+  };
+
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem() override;
+
+  // Opens a window (or an offscreen one when headless) and a renderer: accelerated when the
+  // driver has one, the software renderer otherwise. A windowed open without a display falls
+  // back to headless. Returns false when no renderer could be made at all.
+  bool open(const DeviceOptions& options);
+  void close();
+  bool isOpen() const { return sdl_ != nullptr; }
+  bool headless() const { return headless_; }
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* sdlRenderer() const { return sdl_; }
+  std::string rendererName() const;
+
+  // The size of the screen in pixels: the renderer's output once open, 540 x 960 before.
+  glm::ivec2 screenSize() const { return screenSize_; }
+  void setScreenSize(int width, int height);
+  // Re-reads the output size after the window changed.
+  void refreshScreenSize();
+
+  Camera* mainCamera() const;
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  // Draws the latest tick into the back buffer (nothing without a device).
+  void draw();
+  // The drawn frame, read back as 0xAARRGGBB pixels, row by row from the top.
+  bool readPixels(std::vector<std::uint32_t>& out, int& width, int& height) const;
+  bool saveFrame(const std::filesystem::path& pngFile) const;
+  void present();
+
+  // Shaders by name. "Sprites/Default" (alpha blend) and "Sprites/Additive" are built in.
+  void registerShader(const std::string& name, Shader shader);
+  const Shader* shader(const std::string& name) const;
+  // Runs the material's shader on the geometry (falls back to the default shader, with one
+  // warning, when the name is unknown).
+  void submit(const Renderer* renderer, const Material& material, const Geometry& geometry,
+              Color addedLight = Color::black());
+
+  TextureCache& textures() { return textures_; }
+  // A geometry buffer reused from draw to draw, so that a frame allocates nothing once warm.
+  Geometry& scratchGeometry() {
+    scratch_.clear();
+    return scratch_;
+  }
+
+  // Screen-space passes drawn after the world in ascending order (the UI canvas, say).
+  using Overlay = std::function<void(RenderSystem&)>;
+  int addOverlay(int order, Overlay overlay);
+  void removeOverlay(int id);
+
+  // Light for lit renderers: the product of the multiplying lights, the sum of the adding ones.
+  Color multipliedLight() const { return multiplied_; }
+  Color addedLight() const { return added_; }
+
+  // Counters of the last draw(), for benchmarks.
+  int lastDrawnRenderers() const { return drawnRenderers_; }
+  int lastDrawCalls() const { return drawCalls_; }
+
+  void step(Phase phase) override;
+
+  // Registration, done by the components themselves.
+  void addRenderer(Renderer* r);
+  void removeRenderer(Renderer* r);
+  void addCamera(Camera* c);
+  void removeCamera(Camera* c);
+  void addLight(Light2D* l);
+  void removeLight(Light2D* l);
+  std::uint64_t nextCreationIndex() { return ++creationCounter_; }
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+ private:
+  void updateVisibility();
+  void gatherLights();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  bool headless_ = true;
+  bool ownsVideo_ = false;
+  glm::ivec2 screenSize_{540, 960};
+  TextureCache textures_;
+  Geometry scratch_;
+  std::map<std::string, Shader, std::less<>> shaders_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> drawList_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light2D*> lights_;
+  struct OverlayEntry {
+    int id;
+    int order;
+    Overlay fn;
+  };
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlayId_ = 1;
+  std::uint64_t creationCounter_ = 0;
+  Color multiplied_ = Color::white();
+  Color added_ = Color::black();
+  int drawnRenderers_ = 0;
+  int drawCalls_ = 0;
+  mutable bool warnedShader_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+
+class Engine;
+
+// Owns every running tween and advances them in Phase::Tweens. A tween whose owner is gone is
+// dropped before it would run again; a tween created during the pass first runs next tick.
+class TweenSystem : public System {
+ public:
+  explicit TweenSystem(Engine& engine) : engine_(engine) {}
+
+  void add(std::shared_ptr<Tween> tween);
+  void step(Phase phase) override;
+
+  // By target (the transform, sprite, light or widget passed when the tween was made). Each
+  // returns how many tweens it touched.
+  int kill(const void* target, bool complete = false);
+  int complete(const void* target, bool withCallbacks = true);
+  int killOwner(const GameObject& owner);
+  int killAll();
+  // Running tweens (not counting those nested in sequences).
+  int activeCount() const;
+  bool isTweening(const void* target) const;
+
+ private:
+  void prune();
+
+  Engine& engine_;
+  std::vector<std::shared_ptr<Tween>> tweens_;
+  std::vector<std::shared_ptr<Tween>> pass_;
+};
+
+}  // namespace eng
