@@ -626,4 +626,8 @@ void Engine::runShutdownHooks() {
   for (auto& hook : shutdownHooks_) guard("shutdown", hook);
 }
 
+void Engine::runPauseHooks() {
+  for (auto& hook : pauseHooks_) guard("pause", hook);
+}
+
 }  // namespace eng

@@ -123,6 +123,9 @@ class Engine {
   // Listeners for the app's pause and quit, such as saving preferences.
   void addShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
   void runShutdownHooks();
+  // Listeners for the app going to the background (a phone may kill it there without a quit).
+  void addPauseHook(std::function<void()> hook) { pauseHooks_.push_back(std::move(hook)); }
+  void runPauseHooks();
 
   // Runs `fn`, catching and logging anything it throws: the boundary between the engine and
   // game code. Returns false when it threw.
@@ -174,6 +177,7 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> shutdownHooks_;
+  std::vector<std::function<void()>> pauseHooks_;
   std::string sceneName_;
   std::string pendingScene_;
   bool quit_ = false;
