@@ -1,12 +1,43 @@
 #include "engine/app/App.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <iostream>
 
 #include "engine/app/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
+
+// The input system takes every SDL event and the screen size. Until engine/input provides it,
+// the loop runs without it.
+#if __has_include("engine/input/Input.h")
+#include "engine/input/Input.h"
+#define WHEELSHOT_HAVE_INPUT 1
+#endif
 
 namespace eng {
+
+namespace {
+
+// A slow frame (a breakpoint, a stall) would otherwise make the loop run a burst of ticks to
+// catch up; past this many the game simply runs late.
+constexpr int kMaxTicksPerFrame = 8;
+
+void tellInputScreenSize([[maybe_unused]] Engine& e, [[maybe_unused]] glm::ivec2 size) {
+#ifdef WHEELSHOT_HAVE_INPUT
+  if (auto* input = e.system<Input>()) input->setScreenSize(size.x, size.y);
+#endif
+}
+
+void tellInputEvent([[maybe_unused]] Engine& e, [[maybe_unused]] const SDL_Event& ev) {
+#ifdef WHEELSHOT_HAVE_INPUT
+  if (auto* input = e.system<Input>()) input->handleSdlEvent(ev);
+#endif
+}
+
+}  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -23,8 +54,23 @@ int App::run() {
   prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::fileIn(options_.dataDir));
   e.setPrefs(prefs_.get());
   e.addShutdownHook([store = prefs_.get()] { store->save(); });
+  e.addPauseHook([store = prefs_.get()] { store->save(); });
   installAllModules(e, options_);
   for (auto& setup : setups_) setup(e, options_);
+
+  RenderSystem* render = e.system<RenderSystem>();
+  bool headless = options_.headless;
+  if (render) {
+    RenderSystem::DeviceOptions device;
+    device.headless = headless;
+    if (!render->open(device) && !headless) {
+      Log::info("no window could be opened; running headless");
+      device.headless = true;
+      render->open(device);
+    }
+    headless = render->headless();
+    tellInputScreenSize(e, render->screenSize());
+  }
 
   try {
     e.loadSceneNow(options_.scene);
@@ -34,14 +80,127 @@ int App::run() {
     return 1;
   }
 
-  while (!e.quitRequested()) {
-    if (options_.ticks && e.time().frameCount >= *options_.ticks) break;
-    e.tick();
-  }
+  loop(headless);
+
   e.runShutdownHooks();
   engine_.reset();
   prefs_.reset();
   return 0;
+}
+
+bool App::finished() const {
+  const Engine& e = *engine_;
+  if (e.quitRequested()) return true;
+  const std::int64_t done = e.time().frameCount;
+  if (options_.ticks) return done >= *options_.ticks;
+  // Asked only for a picture: stop once it is taken.
+  return options_.screenshot && done >= options_.screenshotTick;
+}
+
+void App::tickOnce() {
+  Engine& e = *engine_;
+  e.tick();
+  if (options_.screenshot && e.time().frameCount == options_.screenshotTick) {
+    if (RenderSystem* render = e.system<RenderSystem>(); render && render->isOpen()) {
+      render->draw();
+      if (render->saveFrame(*options_.screenshot)) {
+        Log::info("saved frame " + std::to_string(options_.screenshotTick) + " to " +
+                  options_.screenshot->string());
+      }
+    } else {
+      Log::error("no renderer: cannot take the screenshot");
+    }
+  }
+}
+
+bool App::pumpEvents() {
+  Engine& e = *engine_;
+  RenderSystem* render = e.system<RenderSystem>();
+  if (!render || !render->isOpen()) return true;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    tellInputEvent(e, ev);
+    switch (ev.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        e.requestQuit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        pause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        pause(false);
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          render->refreshScreenSize();
+          tellInputScreenSize(e, render->screenSize());
+        } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          pause(true);
+        } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+          pause(false);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !e.quitRequested();
+}
+
+void App::pause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Save once per trip to the background: a phone may end the app there without a quit.
+  if (paused_) engine_->runPauseHooks();
+}
+
+void App::loop(bool headless) {
+  Engine& e = *engine_;
+  RenderSystem* render = e.system<RenderSystem>();
+  if (headless) {
+    // A virtual clock: tick as fast as the machine allows. Frames are drawn only when one is
+    // asked for, so long scripted runs are not slowed down by pictures nobody sees.
+    while (!finished()) {
+      pumpEvents();
+      if (finished()) break;
+      tickOnce();
+    }
+    return;
+  }
+
+  // The real clock drives a fixed tick: the simulation runs at the target rate whatever the
+  // display does, and each frame shows the latest tick.
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double pending = 0.0;
+  while (!finished()) {
+    if (!pumpEvents()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / frequency;
+    last = now;
+    if (paused_) {
+      SDL_Delay(50);
+      pending = 0.0;
+      continue;
+    }
+    pending += elapsed;
+    const double dt = 1.0 / e.time().targetFrameRate;
+    int ran = 0;
+    while (pending >= dt && ran < kMaxTicksPerFrame && !finished()) {
+      tickOnce();
+      pending -= dt;
+      ++ran;
+    }
+    if (ran == kMaxTicksPerFrame) pending = std::min(pending, dt);
+    if (render && render->isOpen()) {
+      render->draw();
+      render->present();  // waits for vsync
+    } else {
+      SDL_Delay(1);
+    }
+  }
 }
 
 int App::main(int argc, char** argv, const Setup& setup) {

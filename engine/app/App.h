@@ -34,10 +34,20 @@ class App {
   static int main(int argc, char** argv, const Setup& setup);
 
  private:
+  // The frame loop: headless ticks on a virtual clock, windowed ticks at the target rate
+  // against the real clock and draws the latest tick.
+  void loop(bool headless);
+  void tickOnce();
+  // Handles window and app events; false once the game should quit.
+  bool pumpEvents();
+  void pause(bool paused);
+  bool finished() const;
+
   AppOptions options_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
   std::vector<Setup> setups_;
+  bool paused_ = false;
 };
 
 }  // namespace eng
