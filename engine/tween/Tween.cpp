@@ -137,6 +137,7 @@ void Sequence::add(double at, const std::shared_ptr<Tween>& tween) {
   // Inside a time line a tween must end.
   if (tween->loops < 0) tween->loops = 1;
   items_.push_back({at, tween});
+  orderDirty_ = true;
   duration = std::max(duration, static_cast<float>(at + tween->fullDuration()));
 }
 
@@ -161,44 +162,60 @@ void Sequence::prependInterval(float seconds) {
   seconds = std::max(seconds, 0.0f);
   for (Item& i : items_) i.start += seconds;
   for (Callback& c : callbacks_) c.at += seconds;
+  orderDirty_ = true;
   lastStart_ += seconds;
   duration += seconds;
 }
 
 void Sequence::appendCallback(std::function<void()> fn) {
   callbacks_.push_back({duration, std::move(fn)});
+  orderDirty_ = true;
 }
 
 void Sequence::insertCallback(float at, std::function<void()> fn) {
   callbacks_.push_back({std::max(at, 0.0f), std::move(fn)});
+  orderDirty_ = true;
   duration = std::max(duration, at);
+}
+
+const std::vector<Sequence::Entry>& Sequence::order() {
+  if (!orderDirty_) return order_;
+  order_.clear();
+  for (std::size_t i = 0; i < callbacks_.size(); ++i) order_.push_back({callbacks_[i].at, true, i});
+  for (std::size_t i = 0; i < items_.size(); ++i) order_.push_back({items_[i].start, false, i});
+  std::stable_sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) {
+    if (a.at != b.at) return a.at < b.at;
+    return a.isCallback && !b.isCallback;
+  });
+  orderDirty_ = false;
+  return order_;
 }
 
 void Sequence::applyAt(double pos, int, bool withCallbacks) {
   const double prev = cursor_;
   cursor_ = pos;
+  const std::vector<Entry> entries = order();
   if (pos >= prev) {
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
-      if (pos + kEpsilon < item.start) continue;
-      item.tween->goTo(std::min(pos - item.start, item.tween->fullDuration()), withCallbacks);
-      if (!isActive()) return;
-    }
-    if (!withCallbacks) return;
-    for (std::size_t i = 0; i < callbacks_.size(); ++i) {
-      const double at = callbacks_[i].at;
-      if (at > prev && at <= pos + kEpsilon) fire(callbacks_[i].fn);
+    for (const Entry& e : entries) {
+      if (e.isCallback) {
+        const double at = callbacks_[e.index].at;
+        if (withCallbacks && at > prev && at <= pos + kEpsilon) fire(callbacks_[e.index].fn);
+      } else {
+        const Item& item = items_[e.index];
+        if (pos + kEpsilon < item.start) continue;
+        item.tween->goTo(std::min(pos - item.start, item.tween->fullDuration()), withCallbacks);
+      }
       if (!isActive()) return;
     }
   } else {
-    for (std::size_t i = items_.size(); i-- > 0;) {
-      const Item& item = items_[i];
-      if (item.tween->hasStarted()) item.tween->goTo(std::max(0.0, pos - item.start), false);
-    }
-    if (!withCallbacks) return;
-    for (std::size_t i = callbacks_.size(); i-- > 0;) {
-      const double at = callbacks_[i].at;
-      if (at >= pos && at < prev) fire(callbacks_[i].fn);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->isCallback) {
+        const double at = callbacks_[it->index].at;
+        if (withCallbacks && at >= pos && at < prev) fire(callbacks_[it->index].fn);
+      } else {
+        const Item& item = items_[it->index];
+        if (item.tween->hasStarted()) item.tween->goTo(std::max(0.0, pos - item.start), false);
+      }
       if (!isActive()) return;
     }
   }

@@ -190,9 +190,19 @@ class Sequence : public Tween {
     std::function<void()> fn;
   };
   void add(double at, const std::shared_ptr<Tween>& tween);
+  // Parts in time order; at equal times a callback comes before a tween that starts there, so
+  // "interval, callback, tween" runs in the order it was written.
+  struct Entry {
+    double at;
+    bool isCallback;
+    std::size_t index;
+  };
+  const std::vector<Entry>& order();
 
   std::vector<Item> items_;
   std::vector<Callback> callbacks_;
+  std::vector<Entry> order_;
+  bool orderDirty_ = true;
   double lastStart_ = 0.0;
   double cursor_ = -1.0;  // time-line position of the last apply; -1 before the first
 };
