@@ -46,6 +46,18 @@ class Animator : public Component {
   bool play(std::string_view state);
   bool hasState(std::string_view state);
 
+  // This animator's first behaviour of type T, from any state; null when there is none.
+  template <class T>
+  T* getBehaviour() {
+    ensureBound();
+    for (auto& rt : runtime_) {
+      for (auto& b : rt.behaviours) {
+        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+      }
+    }
+    return nullptr;
+  }
+
   // "" while no controller is bound.
   const std::string& currentStateName() const;
   // Seconds played in the current state (after speeds), and that over its cycle length:

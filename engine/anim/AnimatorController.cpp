@@ -128,7 +128,13 @@ std::shared_ptr<const AnimClip> readClip(const Json& j, const std::string& where
   if (j.is_string()) {
     // A clip shared between controllers lives in a file of its own.
     const std::string path = j.get<std::string>();
-    return readClip(resources.json(path), where + ": clip \"" + path + "\"", resources);
+    const Json* shared = nullptr;
+    try {
+      shared = &resources.json(path);
+    } catch (const ContentError& e) {
+      throw ContentError(where + ": clip: " + e.what());
+    }
+    return readClip(*shared, where + ": clip \"" + path + "\"", resources);
   }
   checkKeys(j, {"length", "loop", "tracks", "events"}, where);
   auto clip = std::make_shared<AnimClip>();

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+
+namespace eng {
+
+class AudioSource;
+class Resources;
+
+struct AudioSettings {
+  // False keeps SDL's audio closed altogether: every sound is silent (tools, some tests).
+  bool enabled = true;
+  int frequency = 44100;
+  int channels = 2;
+  int chunkSize = 1024;  // sample frames per mix
+};
+
+// The game's one audio output through SDL_mixer: one music track at a time (streamed) and
+// any number of effects mixed over it. When no audio device opens (a server, a phone whose
+// audio is taken) it says so once and everything stays silent; nothing fails.
+class AudioSystem : public System {
+ public:
+  AudioSystem(Resources& resources, AudioSettings settings = {});
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // Late phase: follows volume and mute changes of the sources and forgets finished effects.
+  void step(Phase phase) override;
+
+  // Whether sound really reaches a device.
+  bool available() const { return open_; }
+
+  // The clip at "Sound/..." (a .wav or .ogg under the asset roots), loaded once and kept.
+  // Null when there is no such file (warned once per path).
+  std::shared_ptr<AudioClip> clip(std::string_view resourcePath);
+
+  // ---- used by AudioSource ----
+  void playMusic(const AudioSource& owner, AudioClip& clip, bool loop);
+  void stopMusic(const AudioSource& owner);
+  bool musicPlaying(const AudioSource& owner) const;
+  // An effect on a free channel; more channels are opened when all are busy. Returns
+  // whether it plays.
+  bool playEffect(const AudioSource* owner, AudioClip& clip, float volumeScale);
+  void stopEffects(const AudioSource& owner);
+
+  // A one-shot that belongs to no source. The game's view follows the play, so position
+  // only matters for hearing left from right, which this 2D game does not use: it is centred.
+  void playClipAtPoint(AudioClip& clip, const glm::vec3& position, float volume = 1.0f);
+
+  // Everything halts while paused (the app in the background) and goes on when resumed.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+  // Number of effects playing now.
+  int effectsPlaying() const;
+
+ private:
+  struct Channel {
+    ObjectId owner;  // null for clip-at-point effects
+    float scale = 1.0f;
+    bool busy = false;
+  };
+  float sourceVolume(ObjectId owner) const;
+  static int mixVolume(float volume);
+
+  Resources& resources_;
+  AudioSettings settings_;
+  bool sdlAudio_ = false;  // we initialised SDL's audio subsystem
+  bool open_ = false;
+  bool paused_ = false;
+  int frequency_ = 0;
+  int outputChannels_ = 0;
+  int bytesPerSample_ = 0;
+  std::vector<Channel> channels_;
+  ObjectId musicOwner_;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace eng
