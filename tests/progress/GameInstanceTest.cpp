@@ -179,9 +179,12 @@ TEST(GameStateApp, AHeadlessRunLeavesThePropStocksInThePreferenceFile) {
   // Tests run in the build folder, beside bin/.
   const auto game = std::filesystem::current_path() / "bin" / "game";
   ASSERT_TRUE(std::filesystem::exists(game)) << game;
-  const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + game.string() +
-                              " --headless --ticks 10 --data-dir " + dir.string() + " 2>" +
-                              (dir.string() + ".log");
+  // Leak checking is left to the app's own tests: the GL driver that SDL loads keeps a few
+  // allocations past its unloading, which LeakSanitizer reports as leaks of an unknown module.
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+      game.string() + " --headless --ticks 10 --data-dir " + dir.string() + " 2>" +
+      (dir.string() + ".log");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto file = eng::PreferenceStore::fileIn(dir);
   ASSERT_TRUE(std::filesystem::exists(file)) << file;
