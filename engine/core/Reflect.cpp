@@ -59,7 +59,8 @@ const std::function<void(void*)>* TypeInfo::operation(std::string_view opName) c
 void TypeInfo::readFields(void* object, const Json& values, const ReadContext& ctx) const {
   if (!values.is_object()) throw ContentError(name + ": expected an object of fields");
   for (const auto& [key, value] : values.items()) {
-    if (key == "type" || key == "enabled") continue;
+    // In a template, a component's "type" and "enabled" belong to the engine, not to fields.
+    if (isComponent() && (key == "type" || key == "enabled")) continue;
     const FieldInfo* f = field(key);
     if (!f) throw ContentError(name + ": unknown field \"" + key + "\"");
     try {

@@ -4,37 +4,6 @@
 
 #include "engine/core/Engine.h"
 
-namespace {
-
-// Rows are read field by field rather than through TypeInfo::readFields, which passes over
-// the keys "type" and "enabled" (they mean something else in a component's JSON) while both
-// row classes have a field called "type".
-template <class Row>
-void readRows(const eng::Json& list, std::vector<Row>& rows, const std::string& table) {
-  if (!list.is_array()) throw eng::ContentError("\"" + table + "\" is not a list");
-  const eng::TypeInfo* info = eng::TypeRegistry::findByType<Row>();
-  if (!info) throw eng::ContentError("the row class of \"" + table + "\" is not registered");
-  rows.clear();
-  rows.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string where = table + "[" + std::to_string(i) + "]";
-    if (!list[i].is_object()) throw eng::ContentError(where + " is not an object");
-    Row row;
-    for (const auto& [key, value] : list[i].items()) {
-      const eng::FieldInfo* field = info->field(key);
-      if (!field) throw eng::ContentError(where + ": unknown field \"" + key + "\"");
-      try {
-        field->read(&row, value, {});
-      } catch (const eng::ContentError& e) {
-        throw eng::ContentError(where + "." + e.what());
-      }
-    }
-    rows.push_back(std::move(row));
-  }
-}
-
-}  // namespace
-
 DateManager DateManager::Load() {
   auto file = eng::engine().resources().find(ResourcePath, {".json"});
   if (!file) {
@@ -56,8 +25,7 @@ DateManager DateManager::LoadFile(const std::filesystem::path& file) {
   }
   DateManager out;
   try {
-    readRows(json["stagetables"], out.stagetables, "stagetables");
-    readRows(json["specialstables"], out.specialstables, "specialstables");
+    eng::FieldTraits<DateManager>::read(out, json, {});
   } catch (const eng::ContentError& e) {
     throw eng::ContentError(file.string() + ": " + e.what());
   }
