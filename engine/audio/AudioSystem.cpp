@@ -52,8 +52,6 @@ AudioSystem::AudioSystem(Resources& resources, AudioSettings settings)
   bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
   channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
   open_ = true;
-  Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " +
-            std::to_string(frequency_) + " Hz, " + std::to_string(outputChannels_) + " channels");
 }
 
 AudioSystem::~AudioSystem() {

@@ -109,6 +109,13 @@ TEST_F(AnimatorTest, EventsFireOnceWhenTheClipPassesThem) {
   EXPECT_EQ(listener->ticks, 5);
   EXPECT_EQ(other->ticks, 0);
 
+  // Zero-second refreshes (the HUD's restart does one) do not fire an event at 0 again.
+  a.play("Once");
+  a.update(0.0f);
+  a.update(0.0f);
+  engine.tick();
+  EXPECT_EQ(listener->ticks, 6);
+
   // One long step still fires each pass, in order.
   journal().clear();
   a.play("Once");
