@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "engine/app/Modules.h"
+#include "engine/app/Report.h"
+#include "engine/app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
@@ -72,6 +74,15 @@ int App::run() {
     tellInputScreenSize(e, render->screenSize());
   }
 
+  if (options_.script) {
+    try {
+      e.addSystem(std::make_unique<ScriptRunner>(e, ScriptRunner::load(*options_.script)));
+    } catch (const std::invalid_argument& ex) {
+      Log::error(ex.what());
+      return 2;
+    }
+  }
+
   try {
     e.loadSceneNow(options_.scene);
   } catch (const std::exception& ex) {
@@ -83,6 +94,7 @@ int App::run() {
   loop(headless);
 
   e.runShutdownHooks();
+  if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
   engine_.reset();
   prefs_.reset();
   return 0;
@@ -203,7 +215,7 @@ void App::loop(bool headless) {
   }
 }
 
-int App::main(int argc, char** argv, const Setup& setup) {
+int App::main(int argc, char** argv, const Setup& setup, std::vector<std::string> reportTypes) {
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   try {
@@ -214,6 +226,7 @@ int App::main(int argc, char** argv, const Setup& setup) {
   }
   App app(std::move(options));
   app.onSetup(setup);
+  app.setReportTypes(std::move(reportTypes));
   return app.run();
 }
 

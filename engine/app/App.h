@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/AppOptions.h"
@@ -31,7 +32,11 @@ class App {
   const AppOptions& options() const { return options_; }
 
   // The usual main(): parse, set up, run; prints usage on a bad command line.
-  static int main(int argc, char** argv, const Setup& setup);
+  // `reportTypes` are the component types whose fields --report writes.
+  static int main(int argc, char** argv, const Setup& setup,
+                  std::vector<std::string> reportTypes = {});
+
+  void setReportTypes(std::vector<std::string> types) { reportTypes_ = std::move(types); }
 
  private:
   // The frame loop: headless ticks on a virtual clock, windowed ticks at the target rate
@@ -47,6 +52,7 @@ class App {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
   std::vector<Setup> setups_;
+  std::vector<std::string> reportTypes_;
   bool paused_ = false;
 };
 

@@ -74,7 +74,10 @@ void TypeInfo::readFields(void* object, const Json& values, const ReadContext& c
 Json TypeInfo::writeFields(const void* object, bool plainOnly) const {
   Json out = Json::object();
   for (const FieldInfo* f : allFields()) {
-    if (plainOnly && (f->kind == FieldKind::Ref || f->kind == FieldKind::Other)) continue;
+    if (plainOnly && (f->kind == FieldKind::Ref || f->kind == FieldKind::Other ||
+                      f->kind == FieldKind::Struct)) {
+      continue;
+    }
     out[f->name] = f->write(object);
   }
   return out;

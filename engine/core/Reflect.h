@@ -61,6 +61,7 @@ class TypeInfo {
 
   // Reads every field present in `values`; unknown keys are a content error.
   void readFields(void* object, const Json& values, const ReadContext& ctx) const;
+  // With plainOnly, references and nested structs are left out: what a report shows.
   Json writeFields(const void* object, bool plainOnly = false) const;
 };
 

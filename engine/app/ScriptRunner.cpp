@@ -1,0 +1,123 @@
+#include "engine/app/ScriptRunner.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
+                                                      const std::string& origin) {
+  std::vector<Action> actions;
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    std::string line = raw.substr(0, raw.find('#'));
+    std::istringstream words(line);
+    std::string tickText, verb;
+    if (!(words >> tickText)) continue;  // blank or comment
+    auto fail = [&](const std::string& why) {
+      throw std::invalid_argument(origin + ":" + std::to_string(number) + ": " + why + ": \"" +
+                                  raw + "\"");
+    };
+    Action a;
+    a.line = number;
+    try {
+      std::size_t used = 0;
+      a.tick = std::stoll(tickText, &used);
+      if (used != tickText.size() || a.tick < 1) fail("the tick must be a whole number from 1");
+    } catch (const std::logic_error&) {
+      fail("the tick must be a whole number from 1");
+    }
+    if (!(words >> verb)) fail("an action is missing");
+    if (verb == "press") {
+      a.kind = Action::Kind::Press;
+      std::getline(words >> std::ws, a.name);
+      while (!a.name.empty() && std::isspace(static_cast<unsigned char>(a.name.back()))) {
+        a.name.pop_back();
+      }
+      if (a.name.empty()) fail("press needs an object name");
+    } else {
+      if (verb == "tap") {
+        a.kind = Action::Kind::Tap;
+      } else if (verb == "down") {
+        a.kind = Action::Kind::Down;
+      } else if (verb == "up") {
+        a.kind = Action::Kind::Up;
+      } else {
+        fail("unknown action \"" + verb + "\"");
+      }
+      std::string rest;
+      if (!(words >> a.x >> a.y) || (words >> rest)) fail("expected X and Y from 0 to 1");
+      if (a.x < 0 || a.x > 1 || a.y < 0 || a.y > 1) fail("X and Y go from 0 to 1");
+    }
+    actions.push_back(std::move(a));
+  }
+  return actions;
+}
+
+std::vector<ScriptRunner::Action> ScriptRunner::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::invalid_argument("cannot read the script " + file.string());
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return parse(buffer.str(), file.string());
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::vector<Action> actions) : engine_(engine) {
+  Input* input = engine.system<Input>();
+  for (auto& a : actions) {
+    if (a.kind == Action::Kind::Press) {
+      presses_.push_back(std::move(a));
+      continue;
+    }
+    if (!input) continue;
+    // The script names the same finger for every touch: one finger, as a thumb plays.
+    const glm::vec2 at{a.x, a.y};
+    switch (a.kind) {
+      case Action::Kind::Tap:
+        input->queueTouchDown(a.tick, 0, input->toPixels(at));
+        input->queueTouchUp(a.tick + 1, 0, input->toPixels(at));
+        break;
+      case Action::Kind::Down:
+        input->queueTouchDown(a.tick, 0, input->toPixels(at));
+        break;
+      case Action::Kind::Up:
+        input->queueTouchUp(a.tick, 0, input->toPixels(at));
+        break;
+      case Action::Kind::Press:
+        break;
+    }
+  }
+}
+
+bool ScriptRunner::press(Engine& engine, const std::string& objectName) {
+  GameObject* object = engine.find(objectName);
+  if (!object) return false;
+  for (const auto& c : object->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const TypeInfo* type = TypeRegistry::typeOf(*c);
+    if (type && type->operation("Press")) return engine.callOperation(*c, "Press");
+  }
+  return false;
+}
+
+void ScriptRunner::step(Phase phase) {
+  if (phase != Phase::Input) return;
+  const std::int64_t now = engine_.time().frameCount;
+  for (const auto& a : presses_) {
+    if (a.tick != now) continue;
+    if (!press(engine_, a.name)) {
+      Log::warning("script line " + std::to_string(a.line) + ": no active button named \"" +
+                   a.name + "\" at tick " + std::to_string(now));
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace eng {
+
+class Engine;
+
+// Plays scripted input in headless runs. One action per line:
+//   TICK tap X Y      a touch down at TICK and up at the next tick
+//   TICK down X Y     a touch down
+//   TICK up X Y       the touch goes up
+//   TICK press NAME   presses the active button whose object is named NAME
+// X and Y go from 0 to 1 across and down the screen; "#" starts a comment.
+class ScriptRunner : public System {
+ public:
+  struct Action {
+    std::int64_t tick = 0;
+    enum class Kind { Tap, Down, Up, Press } kind = Kind::Tap;
+    float x = 0, y = 0;
+    std::string name;
+    int line = 0;
+  };
+
+  // Throws std::invalid_argument naming the file, line and text of the first bad line.
+  static std::vector<Action> parse(const std::string& text, const std::string& origin);
+  static std::vector<Action> load(const std::filesystem::path& file);
+
+  ScriptRunner(Engine& engine, std::vector<Action> actions);
+  void step(Phase phase) override;
+
+  // What a press does: the engine calls the operation "Press" of the first component on the
+  // named object that has one (the UI's buttons do). Returns false when nothing was pressed.
+  static bool press(Engine& engine, const std::string& objectName);
+
+ private:
+  Engine& engine_;
+  std::vector<Action> presses_;
+};
+
+}  // namespace eng

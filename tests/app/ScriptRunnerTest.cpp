@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Report.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+using Kind = eng::ScriptRunner::Action::Kind;
+
+TEST(ScriptRunnerTest, ParsesEveryActionAndSkipsComments) {
+  const auto actions = eng::ScriptRunner::parse(
+      "# start from the menu\n"
+      "10 press StartGame\n"
+      "\n"
+      "20 tap 0.5 0.75   # fire\n"
+      "30 down 0 1\n"
+      "31 up 1 0\n"
+      "40 press Button With Spaces \n",
+      "test.script");
+  ASSERT_EQ(actions.size(), 5u);
+  EXPECT_EQ(actions[0].kind, Kind::Press);
+  EXPECT_EQ(actions[0].name, "StartGame");
+  EXPECT_EQ(actions[1].kind, Kind::Tap);
+  EXPECT_EQ(actions[1].tick, 20);
+  EXPECT_FLOAT_EQ(actions[1].y, 0.75f);
+  EXPECT_EQ(actions[2].kind, Kind::Down);
+  EXPECT_EQ(actions[3].kind, Kind::Up);
+  EXPECT_EQ(actions[4].name, "Button With Spaces");
+  EXPECT_EQ(actions[4].line, 7);
+}
+
+TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"x tap 0 0", "tick"},
+      {"0 tap 0 0", "tick"},
+      {"5 jump 0 0", "unknown action"},
+      {"5 tap 0.5", "X and Y"},
+      {"5 tap 0.5 1.5", "0 to 1"},
+      {"5 tap 0.5 0.5 9", "X and Y"},
+      {"5 press", "object name"},
+      {"5", "missing"},
+  };
+  for (const auto& c : cases) {
+    try {
+      eng::ScriptRunner::parse(std::string("# ok\n") + c.text + "\n", "s.txt");
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const std::invalid_argument& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("s.txt:2"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+      EXPECT_NE(what.find(c.text), std::string::npos) << what;
+    }
+  }
+}
+
+struct Pressable : eng::Component {
+  int presses = 0;
+  void Press() { ++presses; }
+  static void reflect(eng::TypeBuilder<Pressable>& t) { t.op("Press", &Pressable::Press); }
+};
+
+TEST(ScriptRunnerTest, PressCallsTheNamedActiveObjectsButtonOnItsTick) {
+  eng::TypeRegistry::registerType<Pressable>("ScriptTestPressable");
+  eng::Engine engine;
+  auto* button = engine.createObject("StartGame")->addComponent<Pressable>();
+  engine.addSystem(std::make_unique<eng::ScriptRunner>(
+      engine, eng::ScriptRunner::parse("2 press StartGame\n4 press StartGame\n", "s")));
+  engine.runTicks(3);
+  EXPECT_EQ(button->presses, 1);
+  button->gameObject().setActive(false);
+  engine.runTicks(2);
+  EXPECT_EQ(button->presses, 1) << "an inactive button cannot be pressed";
+}
+
+TEST(ReportTest, HoldsTickSceneAndPlainFields) {
+  eng::TypeRegistry::registerType<Pressable>("ScriptTestPressable");
+  eng::Engine engine;
+  engine.createObject("b")->addComponent<Pressable>();
+  engine.runTicks(7);
+  const eng::Json report = eng::makeReport(engine, {"ScriptTestPressable", "Missing"});
+  EXPECT_EQ(report["tick"], 7);
+  EXPECT_TRUE(report["components"].contains("ScriptTestPressable"));
+  EXPECT_FALSE(report["components"].contains("Missing"));
+  EXPECT_TRUE(report["prefs"].is_object());
+}
+
+}  // namespace
