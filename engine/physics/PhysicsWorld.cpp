@@ -1,0 +1,529 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+namespace {
+
+b2Vec2 toB2(glm::vec2 v) {
+  return {v.x, v.y};
+}
+glm::vec2 toGlm(const b2Vec2& v) {
+  return {v.x, v.y};
+}
+
+b2BodyType toB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
+  }
+  return b2_dynamicBody;
+}
+
+Collider* colliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+int depthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+  world_->SetContactListener(&tracker_);
+  world_->SetContactFilter(&tracker_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world must not reach into it.
+  for (Collider* c : colliders_) {
+    c->fixtures_.clear();
+    c->builtKey_.clear();
+    c->body_ = nullptr;
+    c->ownBody_ = nullptr;
+    c->rigidbody_ = nullptr;
+    c->world_ = nullptr;
+    c->index_ = Collider::kNotRegistered;
+  }
+  for (Rigidbody2D* rb : bodies_) {
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
+    rb->index_ = Rigidbody2D::kNotRegistered;
+  }
+  world_->SetContactListener(nullptr);
+  world_.reset();
+}
+
+glm::vec2 PhysicsWorld::gravity() const {
+  return toGlm(world_->GetGravity());
+}
+
+void PhysicsWorld::setGravity(glm::vec2 gravity) {
+  world_->SetGravity(toB2(gravity));
+}
+
+void PhysicsWorld::setIterations(int velocityIterations, int positionIterations) {
+  velocityIterations_ = std::max(1, velocityIterations);
+  positionIterations_ = std::max(1, positionIterations);
+}
+
+void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
+  tracker_.setLayerCollision(layerA, layerB, collide);
+  // Existing contacts are checked again at the next step.
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  }
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+  return tracker_.layersCollide(layerA, layerB);
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorld::addBody(Rigidbody2D& rb) {
+  if (rb.index_ != Rigidbody2D::kNotRegistered) return;
+  const Transform& t = rb.transform();
+  const glm::vec2 p(t.position());
+  const float r = t.rotation();
+  b2BodyDef def;
+  def.type = toB2(rb.bodyType);
+  def.position = toB2(p);
+  def.angle = glm::radians(r);
+  def.linearVelocity = toB2(rb.pendingVelocity_);
+  def.angularVelocity = glm::radians(rb.pendingAngularVelocity_);
+  def.linearDamping = rb.linearDrag;
+  def.angularDamping = rb.angularDrag;
+  def.fixedRotation = rb.freezeRotation;
+  def.bullet = rb.bullet;
+  def.allowSleep = rb.allowSleep;
+  def.enabled = rb.simulated;
+  def.gravityScale = rb.gravityScale;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+  rb.body_ = world_->CreateBody(&def);
+  rb.world_ = this;
+  rb.applied_ = {rb.bodyType,   rb.simulated,   rb.useAutoMass,    rb.mass,   rb.gravityScale,
+                 rb.linearDrag, rb.angularDrag, rb.freezeRotation, rb.bullet, rb.allowSleep};
+  rb.syncedPosition_ = p;
+  rb.syncedRotation_ = r;
+  rb.drivenThisStep_ = rb.drivenLastStep_ = false;
+  rb.ownVelocity_ = rb.pendingVelocity_;
+  rb.ownAngularVelocity_ = glm::radians(rb.pendingAngularVelocity_);
+  rb.index_ = bodies_.size();
+  bodies_.push_back(&rb);
+  auto [it, added] = bodyByObject_.try_emplace(&rb.gameObject(), &rb);
+  if (!added) {
+    Log::warning("\"" + rb.gameObject().name +
+                 "\" has two Rigidbody2D; colliders ride on the first only");
+  }
+  // Colliders below that rode on an ancestor's body, or on bodies of their own, move here.
+  for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true)) {
+    if (c->index_ != Collider::kNotRegistered) attach(*c);
+  }
+  refreshMass(rb);
+  if (rb.pendingImpulse_ != glm::vec2(0.0f)) {
+    rb.body_->ApplyLinearImpulseToCenter(toB2(rb.pendingImpulse_), true);
+  }
+  if (rb.pendingAngularImpulse_ != 0.0f)
+    rb.body_->ApplyAngularImpulse(rb.pendingAngularImpulse_, true);
+  rb.pendingVelocity_ = glm::vec2(0.0f);
+  rb.pendingAngularVelocity_ = 0.0f;
+  rb.pendingImpulse_ = glm::vec2(0.0f);
+  rb.pendingAngularImpulse_ = 0.0f;
+}
+
+void PhysicsWorld::removeBody(Rigidbody2D& rb) {
+  if (rb.index_ == Rigidbody2D::kNotRegistered) return;
+  // The body takes its fixtures along; their colliders look for another body at the next step
+  // (or ray cast), unless they are going away too.
+  for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
+    Collider* c = colliderOf(f);
+    if (!c || c->body_ != rb.body_) continue;
+    c->fixtures_.clear();
+    c->builtKey_.clear();
+    c->body_ = nullptr;
+    c->rigidbody_ = nullptr;
+    pendingAttach_.push_back(c->id());
+  }
+  world_->DestroyBody(rb.body_);
+  rb.body_ = nullptr;
+  auto it = bodyByObject_.find(&rb.gameObject());
+  if (it != bodyByObject_.end() && it->second == &rb) bodyByObject_.erase(it);
+  bodies_[rb.index_] = bodies_.back();
+  bodies_[rb.index_]->index_ = rb.index_;
+  bodies_.pop_back();
+  rb.index_ = Rigidbody2D::kNotRegistered;
+  rb.world_ = nullptr;
+}
+
+void PhysicsWorld::applySettings(Rigidbody2D& rb) {
+  b2Body* b = rb.body_;
+  Rigidbody2D::Applied& a = rb.applied_;
+  bool massChanged = false;
+  if (rb.bodyType != a.bodyType) {
+    if (rb.bodyType == RigidbodyType2D::Kinematic) {
+      rb.ownVelocity_ = toGlm(b->GetLinearVelocity());
+      rb.ownAngularVelocity_ = b->GetAngularVelocity();
+    }
+    b->SetType(toB2(rb.bodyType));
+    a.bodyType = rb.bodyType;
+    massChanged = true;
+  }
+  if (rb.simulated != a.simulated) b->SetEnabled(a.simulated = rb.simulated);
+  if (rb.gravityScale != a.gravityScale) b->SetGravityScale(a.gravityScale = rb.gravityScale);
+  if (rb.linearDrag != a.linearDrag) b->SetLinearDamping(a.linearDrag = rb.linearDrag);
+  if (rb.angularDrag != a.angularDrag) b->SetAngularDamping(a.angularDrag = rb.angularDrag);
+  if (rb.freezeRotation != a.freezeRotation) {
+    b->SetFixedRotation(a.freezeRotation = rb.freezeRotation);
+    massChanged = true;
+  }
+  if (rb.bullet != a.bullet) b->SetBullet(a.bullet = rb.bullet);
+  if (rb.allowSleep != a.allowSleep) b->SetSleepingAllowed(a.allowSleep = rb.allowSleep);
+  if (massChanged || rb.useAutoMass != a.useAutoMass || rb.mass != a.mass) refreshMass(rb);
+}
+
+void PhysicsWorld::refreshMass(Rigidbody2D& rb) {
+  b2Body* b = rb.body_;
+  rb.applied_.useAutoMass = rb.useAutoMass;
+  rb.applied_.mass = rb.mass;
+  if (!b || b->GetType() != b2_dynamicBody) return;
+  b->ResetMassData();
+  if (rb.useAutoMass || !(rb.mass > 0.0f)) return;
+  b2MassData md;
+  b->GetMassData(&md);
+  // Same shape of inertia, scaled to the mass asked for.
+  const float k = md.mass > 0.0f ? rb.mass / md.mass : 1.0f;
+  md.I *= k;
+  md.mass = rb.mass;
+  b->SetMassData(&md);
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.index_ != Collider::kNotRegistered) return;
+  c.world_ = this;
+  c.index_ = colliders_.size();
+  colliders_.push_back(&c);
+  attach(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (c.index_ == Collider::kNotRegistered) return;
+  destroyFixtures(c);
+  colliders_[c.index_] = colliders_.back();
+  colliders_[c.index_]->index_ = c.index_;
+  colliders_.pop_back();
+  c.index_ = Collider::kNotRegistered;
+  c.world_ = nullptr;
+}
+
+void PhysicsWorld::destroyFixtures(Collider& c) {
+  if (c.body_) {
+    for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
+  }
+  Rigidbody2D* rb = c.rigidbody_;
+  c.fixtures_.clear();
+  c.builtKey_.clear();
+  c.body_ = nullptr;
+  c.rigidbody_ = nullptr;
+  if (c.ownBody_) {
+    world_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+  }
+  if (rb && rb->body_) refreshMass(*rb);
+}
+
+Rigidbody2D* PhysicsWorld::nearestBody(const GameObject& object) const {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    auto it = bodyByObject_.find(&t->gameObject());
+    if (it != bodyByObject_.end()) return it->second;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::attach(Collider& c) {
+  const GameObject& object = c.gameObject();
+  const Transform& t = object.transform();
+  Rigidbody2D* rb = nearestBody(object);
+
+  // Where the shape sits in its body's frame. Built from local values only, so a body that
+  // turns or moves leaves it bit for bit the same and nothing is rebuilt.
+  ShapeFrame frame;
+  if (rb) {
+    for (const Transform* p = &t; p && p != &rb->transform(); p = p->parent()) {
+      frame = ShapeFrame::compose(ShapeFrame::local(*p), frame);
+    }
+    frame = ShapeFrame::compose(ShapeFrame::scale(glm::vec2(rb->transform().lossyScale())), frame);
+  } else {
+    frame = ShapeFrame::scale(glm::vec2(t.lossyScale()));
+  }
+
+  std::vector<float>& key = c.scratchKey_;
+  key.clear();
+  key.insert(key.end(), {frame.linear[0][0], frame.linear[0][1], frame.linear[1][0],
+                         frame.linear[1][1], frame.translation.x, frame.translation.y, c.offset.x,
+                         c.offset.y, c.isTrigger ? 1.0f : 0.0f, c.density, c.material.friction,
+                         c.material.bounciness, static_cast<float>(object.layer)});
+  c.appendGeometry(key);
+
+  const bool onSameBody =
+      rb ? (c.rigidbody_ == rb && c.body_ == rb->body_) : (c.ownBody_ && c.body_ == c.ownBody_);
+  if (onSameBody && key == c.builtKey_) {
+    if (!rb) {
+      // A collider without a body is static, but game code may still move it.
+      const glm::vec2 p(t.position());
+      const float r = t.rotation();
+      if (p != c.ownBodyPosition_ || r != c.ownBodyRotation_) {
+        c.ownBody_->SetTransform(toB2(p), glm::radians(r));
+        c.ownBodyPosition_ = p;
+        c.ownBodyRotation_ = r;
+      }
+    }
+    return;
+  }
+
+  destroyFixtures(c);
+  b2Body* body = nullptr;
+  if (rb) {
+    body = rb->body_;
+  } else {
+    const glm::vec2 p(t.position());
+    const float r = t.rotation();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = toB2(p);
+    def.angle = glm::radians(r);
+    c.ownBody_ = world_->CreateBody(&def);
+    c.ownBodyPosition_ = p;
+    c.ownBodyRotation_ = r;
+    body = c.ownBody_;
+  }
+  b2FixtureDef def;
+  def.density = std::max(0.0f, c.density);
+  def.friction = c.material.friction;
+  def.restitution = c.material.bounciness;
+  def.isSensor = c.isTrigger;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  c.builtLayer_ = std::clamp(object.layer, 0, 31);
+  c.createFixtures(*body, frame, def);
+  c.body_ = body;
+  c.rigidbody_ = rb;
+  std::swap(c.builtKey_, c.scratchKey_);
+  if (rb) refreshMass(*rb);
+}
+
+void PhysicsWorld::attachPending() {
+  if (pendingAttach_.empty()) return;
+  std::vector<ObjectId> ids;
+  ids.swap(pendingAttach_);
+  for (ObjectId id : ids) {
+    auto* c = dynamic_cast<Collider*>(Object::find(id));
+    if (c && c->index_ != Collider::kNotRegistered && c->world_ == this) attach(*c);
+  }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::step(Phase phase) {
+  if (phase == Phase::Contacts) {
+    tracker_.deliver();
+    return;
+  }
+  if (phase != Phase::Physics) return;
+  const float dt = engine_.time().deltaTime;
+  if (!(dt > 0.0f)) return;
+  prepareBodies(dt);
+  world_->Step(dt, velocityIterations_, positionIterations_);
+  writeBackBodies();
+}
+
+void PhysicsWorld::prepareBodies(float dt) {
+  pendingAttach_.clear();
+  for (Collider* c : colliders_) attach(*c);
+
+  for (Rigidbody2D* rb : bodies_) {
+    applySettings(*rb);
+    b2Body* b = rb->body_;
+    const Transform& t = rb->transform();
+    const glm::vec2 p(t.position());
+    const float r = t.rotation();
+    const bool moved = p != rb->syncedPosition_ || r != rb->syncedRotation_;
+    rb->drivenLastStep_ = rb->drivenThisStep_;
+    rb->drivenThisStep_ = false;
+    if (b->GetType() == b2_kinematicBody) {
+      bool teleport = false;
+      if (moved) {
+        const glm::vec2 delta = p - toGlm(b->GetPosition());
+        // The shortest way round: 359 degrees after -1 is no turn at all.
+        const float turn = std::remainder(glm::radians(r) - b->GetAngle(), 2.0f * b2_pi);
+        // Box2D caps a step's motion; a jump beyond that is a teleport, not a sweep.
+        if (glm::length(delta) < b2_maxTranslation && std::abs(turn) < b2_maxRotation) {
+          b->SetLinearVelocity(toB2(delta / dt));
+          b->SetAngularVelocity(turn / dt);
+          rb->drivenThisStep_ = true;
+        } else {
+          teleport = true;
+        }
+      }
+      if (teleport) b->SetTransform(toB2(p), glm::radians(r));
+      if (!rb->drivenThisStep_ && (rb->drivenLastStep_ || teleport)) {
+        b->SetLinearVelocity(toB2(rb->ownVelocity_));
+        b->SetAngularVelocity(rb->ownAngularVelocity_);
+      }
+    } else if (moved) {
+      b->SetTransform(toB2(p), glm::radians(r));
+      if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    }
+    rb->syncedPosition_ = p;
+    rb->syncedRotation_ = r;
+    rb->stepStartPosition_ = toGlm(b->GetPosition());
+    rb->stepStartAngle_ = b->GetAngle();
+  }
+}
+
+void PhysicsWorld::writeBackBodies() {
+  // Parents first: writing a parent moves its children, whose own poses come after.
+  std::vector<std::pair<int, Rigidbody2D*>> moved;
+  for (Rigidbody2D* rb : bodies_) {
+    const b2Body* b = rb->body_;
+    if (b->GetType() == b2_staticBody || !b->IsEnabled() || rb->drivenThisStep_) continue;
+    if (toGlm(b->GetPosition()) == rb->stepStartPosition_ && b->GetAngle() == rb->stepStartAngle_) {
+      continue;
+    }
+    moved.emplace_back(depthOf(rb->transform()), rb);
+  }
+  std::stable_sort(moved.begin(), moved.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [depth, rb] : moved) {
+    const b2Body* b = rb->body_;
+    Transform& t = rb->transform();
+    const glm::vec2 p = toGlm(b->GetPosition());
+    t.setPosition(glm::vec3(p, t.position().z));
+    t.setRotation(glm::degrees(b->GetAngle()));
+    rb->syncedPosition_ = glm::vec2(t.position());
+    rb->syncedRotation_ = t.rotation();
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+float PhysicsWorld::reachFrom(glm::vec2 origin) const {
+  bool any = false;
+  b2AABB box;
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        if (any) {
+          box.Combine(f->GetAABB(i));
+        } else {
+          box = f->GetAABB(i);
+          any = true;
+        }
+      }
+    }
+  }
+  if (!any) return 0.0f;
+  float reach = 0.0f;
+  for (glm::vec2 corner : {glm::vec2(box.lowerBound.x, box.lowerBound.y),
+                           glm::vec2(box.upperBound.x, box.lowerBound.y),
+                           glm::vec2(box.lowerBound.x, box.upperBound.y),
+                           glm::vec2(box.upperBound.x, box.upperBound.y)}) {
+    reach = std::max(reach, glm::length(corner - origin));
+  }
+  return reach + 1.0f;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::cast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                             std::uint32_t layerMask, bool all) {
+  attachPending();
+  const float len2 = glm::dot(direction, direction);
+  if (!(len2 > 0.0f) || !(distance > 0.0f)) return {};
+  const glm::vec2 dir = direction / std::sqrt(len2);
+  const float length = std::isfinite(distance) ? distance : reachFrom(origin);
+  if (!(length > 0.0f)) return {};
+
+  struct Callback : b2RayCastCallback {
+    std::uint32_t mask = 0;
+    bool hitTriggers = false;
+    bool all = false;
+    float length = 0.0f;
+    std::vector<RaycastHit2D> hits;
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+      Collider* c = colliderOf(f);
+      if (!c) return -1.0f;
+      if (f->IsSensor() && !hitTriggers) return -1.0f;
+      const int layer = std::clamp(c->gameObject().layer, 0, 31);
+      if (((mask >> layer) & 1u) == 0) return -1.0f;
+      RaycastHit2D hit;
+      hit.collider = c;
+      hit.rigidbody = c->attachedRigidbody();
+      hit.point = toGlm(point);
+      hit.centroid = hit.point;
+      hit.normal = toGlm(normal);
+      hit.fraction = fraction;
+      hit.distance = fraction * length;
+      if (all) {
+        hits.push_back(hit);
+        return 1.0f;
+      }
+      // Box2D clips the ray to each fraction returned, so a later report is always nearer.
+      if (hits.empty()) hits.push_back(hit);
+      if (hit.fraction <= hits.front().fraction) hits.front() = hit;
+      return fraction;
+    }
+  } cb;
+  cb.mask = layerMask;
+  cb.hitTriggers = queriesHitTriggers_;
+  cb.all = all;
+  cb.length = length;
+  world_->RayCast(&cb, toB2(origin), toB2(origin + dir * length));
+  if (all) {
+    std::stable_sort(
+        cb.hits.begin(), cb.hits.end(),
+        [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    // A collider made of several pieces counts once, at its nearest.
+    std::vector<RaycastHit2D> unique;
+    for (const RaycastHit2D& h : cb.hits) {
+      const bool seen = std::any_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) {
+        return u.collider == h.collider;
+      });
+      if (!seen) unique.push_back(h);
+    }
+    return unique;
+  }
+  return std::move(cb.hits);
+}
+
+RaycastHit2D PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                   std::uint32_t layerMask) {
+  std::vector<RaycastHit2D> hits = cast(origin, direction, distance, layerMask, false);
+  return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::raycastAll(glm::vec2 origin, glm::vec2 direction,
+                                                   float distance, std::uint32_t layerMask) {
+  return cast(origin, direction, distance, layerMask, true);
+}
+
+}  // namespace eng
