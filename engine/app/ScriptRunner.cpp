@@ -103,7 +103,7 @@ bool ScriptRunner::press(Engine& engine, const std::string& objectName) {
   for (const auto& c : object->components()) {
     if (!c->isActiveAndEnabled()) continue;
     const TypeInfo* type = TypeRegistry::typeOf(*c);
-    if (type && type->operation("Press")) return engine.callOperation(*c, "Press");
+    if (type && type->operation("Click")) return engine.callOperation(*c, "Click");
   }
   return false;
 }

@@ -59,8 +59,8 @@ TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
 
 struct Pressable : eng::Component {
   int presses = 0;
-  void Press() { ++presses; }
-  static void reflect(eng::TypeBuilder<Pressable>& t) { t.op("Press", &Pressable::Press); }
+  void Click() { ++presses; }
+  static void reflect(eng::TypeBuilder<Pressable>& t) { t.op("Click", &Pressable::Click); }
 };
 
 TEST(ScriptRunnerTest, PressCallsTheNamedActiveObjectsButtonOnItsTick) {
