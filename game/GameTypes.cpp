@@ -6,6 +6,7 @@
 #include "game/core/PlayerSaver.h"
 #include "game/core/Specialstagetable.h"
 #include "game/core/Stagetable.h"
+#include "game/ui/SetFlowTexMaterial.h"
 
 void registerGameTypes() {
   eng::TypeRegistry::registerType<DataClass::Stagetable>("Stagetable");
@@ -13,4 +14,5 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<DateManager>("DateManager");
   eng::TypeRegistry::registerType<PlayerSaver>("PlayerSaver");
   eng::TypeRegistry::registerType<GameInstance>("GameInstance");
+  eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
 }

@@ -1,0 +1,134 @@
+#include "engine/ui/FlowlightShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
+
+namespace eng {
+
+namespace {
+
+// A vertex while the band is cut out of a triangle: screen position, place in the sprite
+// (s across, t up, 0..1), place across the band (d) and the vertex's own alpha.
+struct BandPoint {
+  float x, y, s, t, d, a;
+};
+
+BandPoint mix(const BandPoint& p, const BandPoint& q, float f) {
+  return {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f, p.s + (q.s - p.s) * f,
+          p.t + (q.t - p.t) * f, p.d + (q.d - p.d) * f, p.a + (q.a - p.a) * f};
+}
+
+// Keeps the part of a convex polygon where d >= limit (keepAbove) or d <= limit.
+void clip(const std::vector<BandPoint>& in, std::vector<BandPoint>& out, float limit,
+          bool keepAbove) {
+  out.clear();
+  const std::size_t n = in.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const BandPoint& p = in[i];
+    const BandPoint& q = in[(i + 1) % n];
+    const bool pIn = keepAbove ? p.d >= limit : p.d <= limit;
+    const bool qIn = keepAbove ? q.d >= limit : q.d <= limit;
+    if (pIn) out.push_back(p);
+    if (pIn != qIn) out.push_back(mix(p, q, (limit - p.d) / (q.d - p.d)));
+  }
+}
+
+void flowlightShader(const DrawContext& ctx) {
+  const Geometry& g = ctx.geometry;
+  if (g.vertices.empty()) return;
+  if (g.texture) {
+    SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(ctx.sdl, g.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
+                     g.indices.data(), static_cast<int>(g.indices.size()));
+
+  const Material& m = ctx.material;
+  const Color light = m.getColor("_FlowlightColor", Color::clear());
+  if (light.a <= 0.0f || (light.r <= 0.0f && light.g <= 0.0f && light.b <= 0.0f)) return;
+  const float widthRate = m.getFloat("_WidthRate", 1.0f);
+  const float heightRate = m.getFloat("_HeightRate", 1.0f);
+  const float xOffset = m.getFloat("_XOffset", 0.0f);
+  const float yOffset = m.getFloat("_YOffset", 0.0f);
+  if (widthRate <= 0.0f || heightRate <= 0.0f) return;
+  const glm::vec4 tiling = m.getVector("_Tiling", {1.0f, 1.0f, 0.0f, 0.0f});
+  const float half =
+      std::max(0.01f, 0.125f * m.getFloat("_Width", 1.0f) * (tiling.x > 0.0f ? tiling.x : 1.0f));
+  const float lean = 6.0f * m.getFloat("_AmScale", 0.05f);
+  const float speed = m.getFloat("_MoveSpeed", 2.0f);
+
+  // One sweep from wholly left of the sprite to wholly right of it, then a rest.
+  const double cycle = static_cast<double>(speed) * ctx.time * 0.25;
+  const float phase = static_cast<float>(cycle - std::floor(cycle)) / 0.6f;
+  if (phase >= 1.0f) return;
+  const float lo = std::min(0.0f, lean) - half;
+  const float hi = 1.0f + std::max(0.0f, lean) + half;
+  const float centre = lo + (hi - lo) * phase;
+
+  SDL_Texture* flowTex = nullptr;
+  const std::string flowPath = m.getTexture("_FlowTex");
+  if (!flowPath.empty()) flowTex = ctx.system.textures().texture(flowPath);
+  const float repeat = std::clamp(tiling.y, 0.0f, 1.0f);
+
+  static thread_local std::vector<BandPoint> poly, tmp;
+  static thread_local std::vector<SDL_Vertex> out;
+  static thread_local std::vector<int> indices;
+  out.clear();
+  indices.clear();
+  auto toBand = [&](const SDL_Vertex& v) {
+    const float s = (v.tex_coord.x - xOffset) / widthRate;
+    const float t = ((1.0f - v.tex_coord.y) - yOffset) / heightRate;
+    return BandPoint{v.position.x, v.position.y, s, t, s + lean * t, v.color.a / 255.0f};
+  };
+  for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+    const BandPoint tri[3] = {toBand(g.vertices[g.indices[i]]),
+                              toBand(g.vertices[g.indices[i + 1]]),
+                              toBand(g.vertices[g.indices[i + 2]])};
+    // The rising and the falling half of the band, each with a straight ramp of brightness,
+    // which vertex colours reproduce exactly.
+    for (int side = 0; side < 2; ++side) {
+      const float from = side == 0 ? centre - half : centre;
+      const float to = side == 0 ? centre : centre + half;
+      poly.assign(tri, tri + 3);
+      clip(poly, tmp, from, true);
+      clip(tmp, poly, to, false);
+      if (poly.size() < 3) continue;
+      const int base = static_cast<int>(out.size());
+      for (const BandPoint& p : poly) {
+        const float ramp = side == 0 ? (p.d - from) / half : (to - p.d) / half;
+        const Color c{light.r, light.g, light.b, light.a * std::clamp(ramp, 0.0f, 1.0f) * p.a};
+        const float u = (p.d - (centre - half)) / (2.0f * half);
+        const float v = 1.0f - std::clamp(p.t, 0.0f, 1.0f) * repeat;
+        out.push_back(makeVertex(p.x, p.y, c, u, v));
+      }
+      for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
+        indices.push_back(base);
+        indices.push_back(base + static_cast<int>(k));
+        indices.push_back(base + static_cast<int>(k) + 1);
+      }
+    }
+  }
+  if (out.empty()) return;
+  if (flowTex) {
+    SDL_SetTextureBlendMode(flowTex, SDL_BLENDMODE_ADD);
+  } else {
+    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_ADD);
+  }
+  SDL_RenderGeometry(ctx.sdl, flowTex, out.data(), static_cast<int>(out.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
+void registerUiShaders(RenderSystem& render) {
+  render.registerShader("UI/Unlit/Flowlight", flowlightShader);
+}
+
+}  // namespace eng

@@ -1,0 +1,398 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace eng {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  if (TTF_Init() == 0) {
+    ttf_ = true;
+  } else {
+    Log::error(std::string("cannot start the font renderer: ") + TTF_GetError());
+  }
+  if (auto* render = engine_.system<RenderSystem>()) {
+    overlayId_ = render->addOverlay(kOverlayOrder, [this](RenderSystem& r) { draw(r); });
+  }
+}
+
+UiSystem::~UiSystem() {
+  RenderSystem* render = engine_.system<RenderSystem>();
+  if (render && overlayId_) render->removeOverlay(overlayId_);
+  checkRenderer();
+  dropTextures(true);
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+  if (ttf_) TTF_Quit();
+}
+
+// ---------------------------------------------------------------- canvases and layout
+
+void UiSystem::addCanvas(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  layoutFrame_ = -1;
+}
+
+void UiSystem::removeCanvas(Canvas* c) {
+  std::erase(canvases_, c);
+}
+
+glm::vec2 UiSystem::screenSize() const {
+  if (auto* render = engine_.system<RenderSystem>()) return glm::vec2(render->screenSize());
+  if (auto* input = engine_.system<Input>()) return glm::vec2(input->screenSize());
+  return {1080.0f, 1920.0f};
+}
+
+std::vector<Canvas*> UiSystem::sortedCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_) {
+    if (!c->isActiveAndEnabled()) continue;
+    // A canvas inside another one is laid out as part of it.
+    const Transform* parent = c->transform().parent();
+    if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void UiSystem::layout() {
+  const glm::vec2 screen = screenSize();
+  for (Canvas* c : sortedCanvases()) layoutCanvas(*c, screen);
+  layoutFrame_ = engine_.time().frameCount;
+  layoutScreen_ = screen;
+}
+
+void UiSystem::ensureLayout() {
+  if (layoutFrame_ != engine_.time().frameCount || layoutScreen_ != screenSize()) layout();
+}
+
+void UiSystem::layoutCanvas(Canvas& canvas, glm::vec2 screen) {
+  const float k = canvas.scaleFor(screen);
+  canvas.scale_ = k;
+  canvas.size_ = screen / k;
+  Transform& t = canvas.transform();
+  if (!t.parent()) {
+    t.localPosition = {screen.x * 0.5f, screen.y * 0.5f, 0.0f};
+    t.localRotation = 0.0f;
+    t.localScale = {k, k, 1.0f};
+  }
+  const UiRectArea area{-canvas.size_ * 0.5f, canvas.size_};
+  for (Graphic* g : canvas.gameObject().getComponents<Graphic>()) g->rect_ = area;
+  for (Transform* child : t.children()) layoutNode(child->gameObject(), area);
+}
+
+void UiSystem::layoutNode(GameObject& node, const UiRectArea& parent) {
+  UiRectArea area;
+  if (auto* rect = node.getComponent<UiRect>()) {
+    rect->layout(parent);
+    area = rect->rect();
+  } else {
+    // A plain object covers its parent's rectangle, wherever its transform puts it.
+    const glm::vec3& p = node.transform().localPosition;
+    area = {parent.min - glm::vec2(p.x, p.y), parent.size};
+  }
+  for (Graphic* g : node.getComponents<Graphic>()) g->rect_ = area;
+  for (Transform* child : node.transform().children()) layoutNode(child->gameObject(), area);
+}
+
+// ---------------------------------------------------------------- touches
+
+void UiSystem::step(Phase phase) {
+  if (phase == Phase::Input) {
+    checkRenderer();
+    layout();
+    processPointers();
+  } else if (phase == Phase::Late) {
+    layout();
+  }
+}
+
+void UiSystem::sceneChanged() {
+  pointers_.clear();
+  tints_.clear();
+}
+
+Graphic* UiSystem::raycastNode(GameObject& node, glm::vec2 point, const Group& parentGroup) {
+  if (!node.activeSelf()) return nullptr;
+  Group group = parentGroup;
+  for (CanvasGroup* g : node.getComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
+  }
+  // Later siblings are drawn on top, so they are asked first.
+  const auto& children = node.transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (Graphic* hit = raycastNode((*it)->gameObject(), point, group)) return hit;
+  }
+  if (!group.blocksRaycasts) return nullptr;
+  const auto graphics = node.getComponents<Graphic>();
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->enabled() || !g->raycastTarget) continue;
+    const glm::mat4 inverse = glm::inverse(node.transform().worldMatrix());
+    const glm::vec4 local = inverse * glm::vec4(point.x, point.y, 0.0f, 1.0f);
+    if (g->rect().contains({local.x, local.y})) return g;
+  }
+  return nullptr;
+}
+
+Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
+  ensureLayout();
+  const glm::vec2 point{screenPoint.x, screenSize().y - screenPoint.y};
+  const auto canvases = sortedCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (Graphic* hit = raycastNode((*it)->gameObject(), point, Group{})) return hit;
+  }
+  return nullptr;
+}
+
+Button* UiSystem::buttonAt(glm::vec2 screenPoint) {
+  Graphic* hit = raycast(screenPoint);
+  if (!hit) return nullptr;
+  Button* b = hit->gameObject().getComponentInParent<Button>();
+  return b && b->isInteractable() ? b : nullptr;
+}
+
+bool UiSystem::isPointerOverUi(int fingerId) {
+  auto* input = engine_.system<Input>();
+  if (!input) return false;
+  if (fingerId < 0) return raycast(input->mousePosition()) != nullptr;
+  const Touch* t = input->findTouch(fingerId);
+  return t && raycast(t->position) != nullptr;
+}
+
+void UiSystem::processPointers() {
+  auto* input = engine_.system<Input>();
+  if (!input) return;
+  for (auto& [id, p] : pointers_) {
+    if (Button* b = p.button.get()) b->pressed_ = false;
+  }
+  for (const Touch& t : input->touches()) {
+    switch (t.phase) {
+      case TouchPhase::Began: {
+        Pointer& p = pointers_[t.fingerId];
+        p.button = buttonAt(t.position);
+        p.inside = static_cast<bool>(p.button);
+        break;
+      }
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary: {
+        auto it = pointers_.find(t.fingerId);
+        if (it != pointers_.end() && it->second.button) {
+          it->second.inside = buttonAt(t.position) == it->second.button.get();
+        }
+        break;
+      }
+      case TouchPhase::Ended: {
+        auto it = pointers_.find(t.fingerId);
+        if (it == pointers_.end()) break;
+        const Ref<Button> pressed = it->second.button;
+        pointers_.erase(it);
+        if (Button* b = pressed.get(); b && buttonAt(t.position) == b) b->invoke();
+        break;
+      }
+      case TouchPhase::Canceled:
+        pointers_.erase(t.fingerId);
+        break;
+    }
+  }
+  // Fingers the input no longer lists are gone without an end we saw.
+  std::erase_if(pointers_,
+                [input](const auto& entry) { return input->findTouch(entry.first) == nullptr; });
+  for (auto& [id, p] : pointers_) {
+    Button* b = p.button.get();
+    if (b && p.inside && b->isInteractable()) b->pressed_ = true;
+  }
+}
+
+// ---------------------------------------------------------------- world points
+
+glm::vec3 UiSystem::worldToScreenPoint(const glm::vec3& world) const {
+  auto* render = engine_.system<RenderSystem>();
+  Camera* cam = render ? render->mainCamera() : nullptr;
+  return cam ? cam->worldToScreenPoint(world) : world;
+}
+
+void UiSystem::placeOverWorldPoint(Transform& widget, const glm::vec3& world) const {
+  const glm::vec3 screen = worldToScreenPoint(world);
+  widget.setPosition({screen.x, screen.y, widget.position().z});
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiSystem::draw(RenderSystem& render) {
+  checkRenderer();
+  if (!render.sdlRenderer()) return;
+  layout();
+  tints_.clear();
+  for (Canvas* c : sortedCanvases()) {
+    for (Button* b : c->gameObject().getComponentsInChildren<Button>()) {
+      Graphic* g = b->graphic();
+      if (!g) continue;
+      tints_[g] = !b->isInteractable() ? b->disabledColor
+                  : b->pressed_        ? b->pressedColor
+                                       : b->normalColor;
+    }
+  }
+  const float screenHeight = screenSize().y;
+  for (Canvas* c : sortedCanvases()) {
+    const Transform& t = c->transform();
+    const glm::mat4 parent = t.parent() ? t.parent()->worldMatrix() : glm::mat4(1.0f);
+    drawNode(c->gameObject(), parent, Group{}, render, screenHeight, c->scaleFactor());
+  }
+}
+
+void UiSystem::drawNode(GameObject& node, const glm::mat4& parent, Group group,
+                        RenderSystem& render, float screenHeight, float canvasScale) {
+  if (!node.activeSelf()) return;
+  glm::mat4 m = parent * node.transform().localMatrix();
+  for (CanvasGroup* g : node.getComponents<CanvasGroup>()) {
+    if (g->enabled()) group.alpha *= g->alpha;
+  }
+  if (group.alpha <= 0.0f) return;
+  const auto graphics = node.getComponents<Graphic>();
+  if (Button* b = node.getComponent<Button>(); b && b->pressed_ && b->pressedScale != 1.0f) {
+    // The pressed look shrinks the whole button about its centre without moving its transform,
+    // so touches and game code still see it where it is.
+    UiRectArea area{};
+    if (auto* rect = node.getComponent<UiRect>()) {
+      area = rect->rect();
+    } else if (!graphics.empty()) {
+      area = graphics.front()->rect();
+    }
+    const glm::vec3 c{area.center(), 0.0f};
+    m = glm::translate(m, c);
+    m = glm::scale(m, glm::vec3(b->pressedScale, b->pressedScale, 1.0f));
+    m = glm::translate(m, -c);
+  }
+  for (Graphic* g : graphics) {
+    if (!g->enabled()) continue;
+    auto tint = tints_.find(g);
+    UiDrawContext ctx{render,
+                      *this,
+                      m,
+                      screenHeight,
+                      canvasScale,
+                      group.alpha,
+                      tint == tints_.end() ? Color::white() : tint->second};
+    Engine::guard(g->typeName() + ".draw", [&] { g->drawUi(ctx); });
+  }
+  for (Transform* child : node.transform().children()) {
+    drawNode(child->gameObject(), m, group, render, screenHeight, canvasScale);
+  }
+}
+
+// ---------------------------------------------------------------- text
+
+void UiSystem::checkRenderer() {
+  auto* render = engine_.system<RenderSystem>();
+  SDL_Renderer* current = render ? render->sdlRenderer() : nullptr;
+  if (textureOwner_ && textureOwner_ != current) {
+    // The renderer that made them is closed, and SDL freed its textures with it.
+    dropTextures(false);
+  }
+  textureOwner_ = current;
+}
+
+void UiSystem::dropTextures(bool destroy) {
+  for (auto& [id, entry] : texts_) {
+    if (destroy && textureOwner_) {
+      if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
+      if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
+    }
+  }
+  texts_.clear();
+}
+
+void UiSystem::releaseText(ObjectId text) {
+  auto it = texts_.find(text);
+  if (it == texts_.end()) return;
+  checkRenderer();
+  if (textureOwner_) {
+    if (it->second.tex.fill) SDL_DestroyTexture(it->second.tex.fill);
+    if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);
+  }
+  texts_.erase(it);
+}
+
+TTF_Font* UiSystem::font(const std::string& resourcePath, int pixelSize, int outlinePx) {
+  if (!ttf_ || pixelSize <= 0) return nullptr;
+  const auto key = std::make_tuple(resourcePath, pixelSize, outlinePx);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"});
+  TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), pixelSize) : nullptr;
+  if (!f) {
+    if (!missingFonts_[resourcePath]) {
+      Log::error("no font \"" + resourcePath + "\"" +
+                 (file ? std::string(": ") + TTF_GetError() : std::string()));
+      missingFonts_[resourcePath] = true;
+    }
+    return nullptr;
+  }
+  if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
+  fonts_[key] = f;
+  return f;
+}
+
+const UiSystem::TextTexture* UiSystem::textTexture(const Text& text, int pixelSize, int wrapPx,
+                                                   int outlinePx) {
+  checkRenderer();
+  if (!textureOwner_) return nullptr;
+  const int column = static_cast<int>(text.alignment) % 3;
+  std::string key = text.font;
+  key += '|' + std::to_string(pixelSize) + '|' + std::to_string(wrapPx) + '|' +
+         std::to_string(outlinePx) + '|' + std::to_string(column) + '|';
+  key += text.text;
+  TextEntry& entry = texts_[text.id()];
+  if (entry.key == key) return &entry.tex;
+  if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
+  if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
+  entry.tex = TextTexture{};
+  entry.key = key;
+
+  const int align = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                    : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                  : TTF_WRAPPED_ALIGN_RIGHT;
+  const SDL_Color white{255, 255, 255, 255};
+  auto render = [&](TTF_Font* f, int wrap, SDL_Texture*& out, glm::ivec2& size) {
+    if (!f) return;
+    TTF_SetFontWrappedAlign(f, align);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), white,
+                                                    static_cast<Uint32>(std::max(wrap, 0)));
+    if (!s) {
+      Log::error(std::string("cannot render text: ") + TTF_GetError());
+      return;
+    }
+    out = SDL_CreateTextureFromSurface(textureOwner_, s);
+    size = {s->w, s->h};
+    SDL_FreeSurface(s);
+    if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  };
+  render(font(text.font, pixelSize), wrapPx, entry.tex.fill, entry.tex.fillSize);
+  if (outlinePx > 0 && entry.tex.fill) {
+    render(font(text.font, pixelSize, outlinePx), wrapPx > 0 ? wrapPx + 2 * outlinePx : 0,
+           entry.tex.outline, entry.tex.outlineSize);
+    entry.tex.outlinePx = outlinePx;
+  }
+  return entry.tex.fill ? &entry.tex : nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <SDL2/SDL_ttf.h>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/ui/UiTypes.h"
+
+namespace eng {
+
+class Engine;
+class RenderSystem;
+class Canvas;
+class Graphic;
+class Button;
+class Text;
+class GameObject;
+class Transform;
+
+// Lays out, draws and hit-tests the screen-space canvases, and turns touches into button
+// presses. Reach it with engine().system<UiSystem>().
+//
+// Each tick: in Phase::Input (after the Input system) the canvases are laid out and every touch
+// is run against the widgets, so buttons are pressed and clicked before game components update
+// and isPointerOverUi answers for a touch in the very tick it began. In Phase::Late the layout
+// runs again, after tweens and animators moved things. Drawing is a render overlay after the
+// world.
+class UiSystem : public System {
+ public:
+  // The render overlay order of the canvases (world effects drawn later than this go on top).
+  static constexpr int kOverlayOrder = 100;
+
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  void step(Phase phase) override;
+  void sceneChanged() override;
+
+  // Screen size in pixels: the renderer's, else the input's.
+  glm::vec2 screenSize() const;
+  // Lays out every canvas for the current screen.
+  void layout();
+  // Draws every canvas; the render system calls it as an overlay.
+  void draw(RenderSystem& render);
+
+  // ---- touches ----
+  // Whether the touch with this finger id (as Input lists it this tick) is over a widget that
+  // catches touches. -1 asks about the mouse pointer. A finger that is not down answers false.
+  bool isPointerOverUi(int fingerId = -1);
+  // The topmost widget catching touches at a screen point (pixels, origin top left), or null.
+  Graphic* raycast(glm::vec2 screenPoint);
+  // The button a touch at that point would press, or null.
+  Button* buttonAt(glm::vec2 screenPoint);
+
+  // ---- world and canvas ----
+  // The main camera's screen point (pixels, y up) of a world point: a widget given this as its
+  // world position is drawn over the point.
+  glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+  // Moves a widget so that its pivot is over a world point.
+  void placeOverWorldPoint(Transform& widget, const glm::vec3& world) const;
+
+  // ---- text ----
+  struct TextTexture {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;
+    glm::ivec2 fillSize{0};
+    glm::ivec2 outlineSize{0};
+    int outlinePx = 0;
+  };
+  // The rendered glyphs of a Text at `pixelSize`, made again only when something that shapes them
+  // changed. Null when there is nothing to draw or no font.
+  const TextTexture* textTexture(const Text& text, int pixelSize, int wrapPx, int outlinePx);
+  void releaseText(ObjectId text);
+  // A font at a pixel size, cached; null (logged once) when the file is not found.
+  TTF_Font* font(const std::string& resourcePath, int pixelSize, int outlinePx = 0);
+
+  // Canvases register themselves.
+  void addCanvas(Canvas* c);
+  void removeCanvas(Canvas* c);
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+ private:
+  struct Group {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+  };
+  struct Pointer {
+    Ref<Button> button;  // pressed by this finger, if any
+    bool inside = false;
+  };
+  struct TextEntry {
+    std::string key;
+    TextTexture tex;
+  };
+
+  std::vector<Canvas*> sortedCanvases() const;
+  void layoutCanvas(Canvas& canvas, glm::vec2 screen);
+  void layoutNode(GameObject& node, const UiRectArea& parent);
+  void ensureLayout();
+  void processPointers();
+  Graphic* raycastNode(GameObject& node, glm::vec2 point, const Group& group);
+  void drawNode(GameObject& node, const glm::mat4& parent, Group group, RenderSystem& render,
+                float screenHeight, float canvasScale);
+  // Textures belong to one SDL renderer: when it closes they are gone with it.
+  void checkRenderer();
+  void dropTextures(bool destroy);
+
+  Engine& engine_;
+  int overlayId_ = 0;
+  std::vector<Canvas*> canvases_;
+  std::unordered_map<int, Pointer> pointers_;
+  std::unordered_map<const Graphic*, Color> tints_;
+  std::int64_t layoutFrame_ = -1;
+  glm::vec2 layoutScreen_{0.0f};
+  bool ttf_ = false;
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+  std::map<std::string, bool> missingFonts_;
+  std::unordered_map<ObjectId, TextEntry, ObjectIdHash> texts_;
+  SDL_Renderer* textureOwner_ = nullptr;
+};
+
+}  // namespace eng
