@@ -6,6 +6,10 @@
 #include "game/core/PlayerSaver.h"
 #include "game/core/Specialstagetable.h"
 #include "game/core/Stagetable.h"
+#include "game/wheel/BottleControl.h"
+#include "game/wheel/Roulette.h"
+#include "game/wheel/Target.h"
+#include "game/wheel/ThrowTarge.h"
 #include "game/ui/SetFlowTexMaterial.h"
 
 void registerGameTypes() {
@@ -15,4 +19,9 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<PlayerSaver>("PlayerSaver");
   eng::TypeRegistry::registerType<GameInstance>("GameInstance");
   eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
+  eng::TypeRegistry::registerType<Target::TargetData>("TargetData");
+  eng::TypeRegistry::registerType<Target>("Target");
+  eng::TypeRegistry::registerType<ThrowTarge>("ThrowTarge");
+  eng::TypeRegistry::registerType<BottleControl>("BottleControl");
+  eng::TypeRegistry::registerType<Roulette>("Roulette");
 }

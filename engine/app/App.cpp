@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/app/Modules.h"
 #include "engine/app/Report.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
@@ -57,6 +59,9 @@ int App::run() {
   e.setPrefs(prefs_.get());
   e.addShutdownHook([store = prefs_.get()] { store->save(); });
   e.addPauseHook([store = prefs_.get()] { store->save(); });
+  // A headless run has nobody listening: mix into the dummy driver rather than wake a sound
+  // card (or log its absence), unless the caller chose a driver.
+  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   installAllModules(e, options_);
   for (auto& setup : setups_) setup(e, options_);
 
@@ -166,6 +171,8 @@ void App::pause(bool paused) {
   paused_ = paused;
   // Save once per trip to the background: a phone may end the app there without a quit.
   if (paused_) engine_->runPauseHooks();
+  // The music must not play on behind another app, and must come back with the game.
+  if (auto* audio = engine_->system<AudioSystem>()) audio->setPaused(paused_);
 }
 
 void App::loop(bool headless) {

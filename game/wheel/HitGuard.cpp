@@ -1,0 +1,21 @@
+#include "game/wheel/HitGuard.h"
+
+#include "engine/core/GameObject.h"
+#include "game/weapons/Bullet.h"
+
+namespace HitGuard {
+
+std::int32_t BulletType(const eng::GameObject& bullet) {
+  const Bullet* component = bullet.getComponent<Bullet>();
+  return component ? component->type : 0;
+}
+
+bool Admit(bool& isNotHitOn, const eng::GameObject& bullet) {
+  const bool rifle = BulletType(bullet) == 1;
+  if (rifle) isNotHitOn = true;
+  if (!isNotHitOn) return false;
+  if (!rifle) isNotHitOn = false;
+  return true;
+}
+
+}  // namespace HitGuard

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+class GameObject;
+}
+
+// The per-shot hit guard of a target. A volley of several bullets (shotgun, submachine gun)
+// counts once on each target until the next shot is fired; a rifle bullet (`type` 1) goes
+// through and always counts. Without this a shotgun volley would strip every layer of a
+// boss bottle at once.
+namespace HitGuard {
+
+// The bullet's `type`; 0 when the object carries no bullet component.
+std::int32_t BulletType(const eng::GameObject& bullet);
+
+// Whether a contact with `bullet` counts; updates the guard for the rest of the shot.
+bool Admit(bool& isNotHitOn, const eng::GameObject& bullet);
+
+}  // namespace HitGuard
