@@ -1,0 +1,627 @@
+#include "game/core/GameRule.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameProgress.h"
+#include "game/core/events/BoomEvent.h"
+#include "game/core/events/BottleBreakEvent.h"
+#include "game/core/events/GameEvents.h"
+#include "game/core/events/GameOverEvent.h"
+#include "game/core/events/GameStartEvent.h"
+#include "game/core/events/GameStopEvent.h"
+#include "game/core/events/GunShootEvent.h"
+#include "game/core/events/LifeEvent.h"
+#include "game/core/events/MissEvent.h"
+#include "game/core/events/PropEvent.h"
+#include "game/ui/LevelUI.h"
+#include "game/wheel/Roulette.h"
+#include "game/wheel/Target.h"
+
+namespace {
+
+// Every HUD call goes through here: a scene whose canvas failed to build still plays.
+template <class F>
+void hud(const eng::Ref<LevelUI>& ui, F&& f) {
+  if (LevelUI* u = ui.get()) f(*u);
+}
+
+bool shown(const eng::Ref<eng::GameObject>& object) {
+  const eng::GameObject* o = object.get();
+  return o && o->activeSelf();
+}
+
+void setShown(const eng::Ref<eng::GameObject>& object, bool show) {
+  if (eng::GameObject* o = object.get()) o->setActive(show);
+}
+
+void logContentError(const char* where, const eng::ContentError& e) {
+  eng::Log::error(std::string("GameRule.") + where + ": " + e.what());
+}
+
+}  // namespace
+
+// ---- level table rows ----
+
+std::size_t GameRule::RowIndex(std::int32_t index, std::size_t rowCount) {
+  if (rowCount == 0) throw eng::ContentError("the level table has no rows");
+  if (index < 0) return 0;
+  const auto i = static_cast<std::size_t>(index);
+  if (i < rowCount) return i;
+  const std::size_t loop = rowCount < LoopRows ? rowCount : LoopRows;
+  const std::size_t first = rowCount - loop;
+  return first + (i - first) % loop;
+}
+
+const DataClass::Stagetable& GameRule::StageRow(std::int32_t level) const {
+  return date.stagetables[RowIndex(level, date.stagetables.size())];
+}
+
+const DataClass::Specialstagetable& GameRule::SpecialRow(std::int32_t index) const {
+  return date.specialstables[RowIndex(index, date.specialstables.size())];
+}
+
+bool GameRule::RewardVideoAvailable() const {
+  return false;
+}
+
+// ---- engine hooks ----
+
+void GameRule::start() {
+  eng::Engine& engine = eng::engine();
+  // A scene may come without the player controller; the rules then only skip what they would
+  // have asked of it.
+  if (eng::GameObject* player = engine.find("PlayController")) {
+    if (const eng::TypeInfo* type = eng::TypeRegistry::find("PlayController")) {
+      control = player->getComponent(*type);
+    }
+  }
+
+  try {
+    eng::GameObject* canvas = engine.instantiate(canvasPath);
+    UI = canvas->getComponentInChildren<LevelUI>();
+    if (!UI) eng::Log::error("GameRule.start: the HUD \"" + canvasPath + "\" has no LevelUI");
+  } catch (const eng::ContentError& e) {
+    logContentError("start", e);
+  }
+
+  GameInstance* state = GameInstance::instance.get();
+  if (state) {
+    hud(UI, [&](LevelUI& ui) { ui.SetSecord(state->Secord); });
+    ContinuouNum = state->ContinuouNum;
+    date = state->date;
+  } else {
+    try {
+      date = DateManager::Load();
+    } catch (const eng::ContentError& e) {
+      logContentError("start", e);
+    }
+  }
+
+  subscribe(true);
+
+  if (Roulette* wheel = roulette.get()) {
+    eng::Ref<GameRule> self(this);
+    wheel->beforeBowi = [self] {
+      if (GameRule* rules = self.get()) rules->SetBowiBeforeBullNum();
+    };
+  }
+
+  const std::int32_t level = state ? state->Level : 0;
+  if (level != 0) {
+    // A continued game: its saved level starts from the next-level screen.
+    try {
+      const std::int32_t bullets = StageRow(level + 1).getBullet;
+      hud(UI, [&](LevelUI& ui) { ui.NextLevelAnim(bullets); });
+    } catch (const eng::ContentError& e) {
+      logContentError("start", e);
+    }
+  } else {
+    hud(UI, [](LevelUI& ui) {
+      if (eng::Animator* a = ui.animator.get()) a->setBool("GameOne", true);
+    });
+  }
+}
+
+void GameRule::update() {
+  if (isGameing && eng::time().frameCount % 200 == 0) saveProgress();
+}
+
+void GameRule::onDestroy() {
+  subscribe(false);
+}
+
+void GameRule::subscribe(bool add) {
+  using Events::EventListener;
+  std::vector<std::pair<const std::string*, EventListener>> listeners;
+  listeners.emplace_back(&Events::BottleBreakEvent::TYPE,
+                         EventListener::make(this, &GameRule::isBreakOneBottle));
+  listeners.emplace_back(&Events::BoomEvent::TYPE,
+                         EventListener::make(this, &GameRule::BoomBottles));
+  listeners.emplace_back(&Events::MissEvent::TYPE,
+                         EventListener::make(this, &GameRule::resetCountinuo));
+  listeners.emplace_back(&Events::PropEvent::TYPE, EventListener::make(this, &GameRule::RunProp));
+  listeners.emplace_back(&Events::LifeEvent::TYPE,
+                         EventListener::make(this, &GameRule::HitDoubleGunTag));
+  for (const auto& [type, listener] : listeners) {
+    if (add) {
+      Events::GameEvents::AddListener(*type, listener);
+    } else {
+      Events::GameEvents::RemoveListener(*type, listener);
+    }
+  }
+}
+
+void GameRule::saveProgress() const {
+  if (const GameInstance* state = GameInstance::instance.get()) GameProgress::SaveProgress(*state);
+}
+
+void GameRule::stopWheels() {
+  if (Roulette* wheel = roulette.get()) {
+    wheel->GameIsStart = false;
+    if (Roulette* inner = wheel->smallRou.get()) inner->GameIsStart = false;
+  }
+}
+
+// ---- the core loop ----
+
+void GameRule::init() {
+  try {
+    startLevel();
+  } catch (const eng::ContentError& e) {
+    logContentError("init", e);
+  }
+}
+
+void GameRule::startLevel() {
+  GameInstance* state = GameInstance::instance.get();
+  // Taken before this level's bullets are added, so a continued game replays this start.
+  saveProgress();
+  hud(UI, [](LevelUI& ui) { ui.ShowMainLeveUi(); });
+
+  const std::int32_t level = state ? state->Level : 0;
+  const DataClass::Stagetable& row = StageRow(level);
+  if (row.originalBullet < 0) {
+    BullNum = -1;
+    hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+  } else {
+    if (state && !state->isSpecialGun && canShowGunExpired) {
+      canShowGunExpired = false;
+      if (eng::Component* player = control.get()) eng::engine().callOperation(*player, "ReloadGun");
+      hud(UI, [](LevelUI& ui) { ui.GunExpiredPop(); });
+    }
+    const std::int32_t total =
+        state ? state->BullNum + row.getBullet + state->bonusBull : row.getBullet;
+    if (state && state->isInfinite) {
+      // The infinite-bullets prop is still running: the whole count waits in the bank.
+      state->BullNum = total;
+      BullNum = -1;
+      hud(UI, [](LevelUI& ui) { setShown(ui.bullSlider, true); });
+    } else {
+      BullNum = total;
+      hud(UI, [](LevelUI& ui) { setShown(ui.bullSlider, false); });
+    }
+  }
+
+  if (state && !state->isSpecialGun) ++state->useHandGunTimes;
+
+  const bool offerGun = state && state->useHandGunTimes > 4 &&
+                        state->getGunTimes < state->canGetGunTime && RewardVideoAvailable();
+  hud(UI, [&](LevelUI& ui) {
+    setShown(ui.GetGun, offerGun);
+    if (eng::GameObject* button = ui.GetGun.get(); button && offerGun)
+      ui.RoteAnim(button->transform());
+  });
+
+  hud(UI, [&](LevelUI& ui) {
+    ui.SetBoomNum();
+    ui.SetInfiniteBullNum();
+    ui.SetLaserNum();
+    ui.SetBullText(BullNum);
+  });
+
+  Roulette* wheel = roulette.get();
+  if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
+  wheel->InitGameStart(static_cast<std::int32_t>(RowIndex(level, date.stagetables.size())));
+  BottleNum = wheel->TargetCount();
+  SpecialAllButtleNum = wheel->TargetCount();
+}
+
+void GameRule::Shoot() {
+  isShootOn = false;
+  GameInstance* state = GameInstance::instance.get();
+  if (isSpaiclLevel) {
+    if (SpecialBullnum > 0) {
+      --SpecialBullnum;
+    } else if (SpecialBullnum == 0) {
+      stopWheels();
+      Events::GameEvents::DispatchEvent(Events::GameStopEvent());
+    }
+  } else if (state && !state->isInfinite) {
+    if (state->isSpecialGun) {
+      --SpeicaGunlBull;
+      if (SpeicaGunlBull == 0) {
+        canShowGunExpired = true;
+        state->isSpecialGun = false;
+        hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+      }
+    }
+    --BullNum;
+
+    // The keep-combo button survives the three shots after it is shown.
+    if (!(UI && shown(UI->GetContinue)) || state->keepContinueNum > 2) {
+      hud(UI, [](LevelUI& ui) { ui.MissContinueButton(); });
+      state->keepContinueNum = 0;
+    } else {
+      ++state->keepContinueNum;
+    }
+
+    if (BullNum > 0 && BullNum <= state->showGetBullNum &&
+        state->getBullTimes < state->canGetBullTime && RewardVideoAvailable() && UI &&
+        !shown(UI->Getammo)) {
+      setShown(UI->Getammo, true);
+      if (eng::GameObject* button = UI->Getammo.get()) UI->RoteAnim(button->transform());
+    }
+
+    if (BullNum >= 1 && BullNum <= 5) hud(UI, [](LevelUI& ui) { ui.BullAnim(); });
+    // The game does not end here: the end check after this bullet's impact ends it.
+    if (BullNum == 0) isGameOver = true;
+  }
+  hud(UI, [&](LevelUI& ui) {
+    ui.SetBullText(BullNum);
+    ui.SetSpecialBullNum(SpecialBullnum);
+  });
+  Events::GameEvents::DispatchEvent(Events::GunShootEvent());
+}
+
+void GameRule::AddSecord(std::int32_t s) {
+  GameInstance* state = GameInstance::instance.get();
+  if (isSpaiclLevel) {
+    if (s == 2) {
+      ++SpecialBowiNum;
+      AddSpecialContinuouNum();
+    } else if (s == 1) {
+      ++SpecialBottleNum;
+    }
+    SpecialScord += 10 * s;
+    const std::int32_t total = SpecialScord + (state ? state->Secord : 0);
+    hud(UI, [&](LevelUI& ui) { ui.SetCrazyScord(total); });
+    return;
+  }
+  if (s > 0) AddContinuouNum();
+  if (state) {
+    // The combo count is what a hit is worth, not the hit's own score.
+    const std::int32_t score = state->AddSecord(ContinuouNum);
+    hud(UI, [&](LevelUI& ui) { ui.SetSecord(score); });
+  }
+}
+
+void GameRule::AddContinuouNum() {
+  if (!isShootOn) return;
+  ++ContinuouNum;
+  hud(UI, [&](LevelUI& ui) { ui.SetContinuouNum(ContinuouNum); });
+}
+
+void GameRule::resetCountinuo(Events::Event&) {
+  GameInstance* state = GameInstance::instance.get();
+  if (state && ContinuouNum >= 20 && state->CanContinueNum <= 2 && RewardVideoAvailable()) {
+    state->LastContinueNum = ContinuouNum;
+    hud(UI, [](LevelUI& ui) { ui.ShowGetContinueButton(); });
+  }
+  ContinuouNum = 0;
+  SpecialContinuou = 0;
+}
+
+void GameRule::ReportContinue() {
+  if (const GameInstance* state = GameInstance::instance.get()) {
+    ContinuouNum = state->LastContinueNum;
+  }
+}
+
+void GameRule::isBreakOneBottle(Events::Event& e) {
+  --BottleNum;
+  Roulette* wheel = roulette.get();
+  if (!wheel || !wheel->HappyLevel) {
+    CheckIsGameOver();
+    return;
+  }
+  const auto* broken = dynamic_cast<const Events::BottleBreakEvent*>(&e);
+  if (broken && !broken->isHit) {
+    ++MissBottleNum;
+    hud(UI, [&](LevelUI& ui) { ui.HappyLevelMissBottle(MissBottleNum); });
+  }
+  CheckIsGameOver();
+  const GameInstance* state = GameInstance::instance.get();
+  const bool doubleGun = state && state->isDoubleGunGame;
+  if (MissBottleNum == 3 && !doubleGun) {
+    eng::engine().invoke(this, "MissSpecialLevelGameOver", 0.5f);
+    return;
+  }
+  if (!isGameing) return;
+  if (!doubleGun) {
+    wheel->ThrowBottle();
+  } else {
+    wheel->SetDoubleGunTag();
+    ++SpecialBottleNum;
+    if (broken) SpecialTagScord += broken->SpeccialNum;
+  }
+}
+
+bool GameRule::CheckIsGameOver() {
+  // Targets first: the last bullet that breaks the last target wins the level.
+  if (IsBottleEmpty() && isGameing) {
+    ToNextLevel();
+    return true;
+  }
+  if (isGameOver || (IsBullEmpty() && isGameing)) {
+    isGameing = false;
+    GameOver();
+    Events::GameEvents::DispatchEvent(Events::GameOverEvent());
+    return true;
+  }
+  return false;
+}
+
+bool GameRule::IsBottleEmpty() {
+  if (BottleNum >= 0) return BottleNum == 0;
+  eng::Log::warning("error happen, there is already no targets");
+  return false;
+}
+
+bool GameRule::IsBullEmpty() {
+  if (isSpaiclLevel) {
+    hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
+    return false;
+  }
+  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+  return BullNum == 0;
+}
+
+void GameRule::GameOver() {
+  hud(UI, [](LevelUI& ui) { ui.ShowGameOverUI(); });
+}
+
+void GameRule::ToNextLevel() {
+  isGameing = false;
+  GameInstance* state = GameInstance::instance.get();
+  // Unlimited or banked counts are negative and not carried.
+  if (state && BullNum >= 0) state->BullNum = BullNum;
+
+  const std::int32_t L = state ? state->Level : 0;
+  try {
+    // L > 0 rather than L != 0: a level index below zero (a continued game before its first
+    // level, the level-jump control) must not announce a special row before the first.
+    if (L > 0 && (L + 1) % 5 == 0 && !isSpaiclLevel) {
+      isSpaiclLevel = true;
+      const DataClass::Specialstagetable& srow = SpecialRow((L + 1) / 5 - 1);
+      switch (srow.type) {
+        case 0:
+          hud(UI, [](LevelUI& ui) { ui.ShowSpecialAnim(0); });
+          SpecialBullnum = 120;
+          hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
+          if (Roulette* wheel = roulette.get()) wheel->MoveToTopAnim();
+          break;
+        case 1:
+          SpecialBullnum = -1;
+          hud(UI, [&](LevelUI& ui) {
+            ui.ShowSpecialAnim(1);
+            ui.SetCrazyScord(state ? state->Secord : 0);
+          });
+          break;
+        case 2:
+          hud(UI, [](LevelUI& ui) { ui.ShowSpecialAnim(2); });
+          SpecialBullnum = -1;
+          hud(UI, [&](LevelUI& ui) { ui.SetDoubleGunScord(state ? state->Secord : 0); });
+          if (Roulette* wheel = roulette.get()) wheel->MoveToTopAnim();
+          break;
+        default:
+          break;
+      }
+    } else if (isSpaiclLevel) {
+      stopWheels();
+      hud(UI, [](LevelUI& ui) { ui.ShowScoreAnim(); });
+    } else if (UI && shown(UI->gift)) {
+      // The next-level screen waits for the gift pop-up to close.
+      WaitPopClose = true;
+    } else {
+      const std::int32_t bullets = StageRow(L + 1).getBullet;
+      hud(UI, [&](LevelUI& ui) { ui.NextLevelAnim(bullets); });
+    }
+  } catch (const eng::ContentError& e) {
+    // The level is over all the same: the wheels stop and the player goes idle below.
+    logContentError("ToNextLevel", e);
+  }
+
+  ResetProp();
+  if (Roulette* wheel = roulette.get()) wheel->CleanAllChild();
+  stopWheels();
+  Events::GameEvents::DispatchEvent(Events::GameOverEvent());
+  isGameOver = false;
+}
+
+void GameRule::NextLevel() {
+  GameInstance* state = GameInstance::instance.get();
+  if (!state) return;
+  MissBottleNum = 0;
+  SpecialTagScord = 0;
+  SpecialContinuou = 0;
+  SpecialBottleNum = 0;
+  SpecialBowiNum = 0;
+  SpecialScord = 0;
+  if (Roulette* wheel = roulette.get()) {
+    wheel->HappyLevel = false;
+    wheel->CleanAllChild();
+  }
+  try {
+    if (isSpaiclLevel) {
+      startSpecialLevel();
+    } else {
+      ++state->Level;
+      if (BullNum > 0) state->BullNum = BullNum;
+      startLevel();
+    }
+    if (!state->isSpecialGun && StageRow(state->Level).line != 0) {
+      // NOT YET BUILT: hiding the current gun's laser sight; the gun and the player
+      // controller that holds it come later.
+    }
+  } catch (const eng::ContentError& e) {
+    logContentError("NextLevel", e);
+    return;
+  }
+  isGameing = true;
+  Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+}
+
+void GameRule::AddBull(std::int32_t num) {
+  BullNum += num;
+  AddBullet();
+}
+
+void GameRule::AddBullet() {
+  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+}
+
+void GameRule::isShootOnBottle() {
+  isShootOn = true;
+}
+
+// ---- props and special levels, as far as the core loop needs them ----
+
+void GameRule::ResetProp() {
+  hud(UI, [](LevelUI& ui) { ui.ResetProp(); });
+  if (Roulette* wheel = roulette.get()) wheel->ResetProp();
+}
+
+void GameRule::BoomBottles(Events::Event&) {
+  std::vector<eng::Ref<eng::GameObject>> targets;
+  const auto collect = [&targets](eng::Transform& wheel) {
+    for (eng::Transform* child : wheel.children()) targets.emplace_back(&child->gameObject());
+  };
+  Roulette* wheel = roulette.get();
+  if (!wheel) return;
+  collect(wheel->transform());
+  if (eng::GameObject* inner = wheel->RouletteSmall.get()) collect(inner->transform());
+  for (const eng::Ref<eng::GameObject>& t : targets) {
+    eng::GameObject* object = t.get();
+    if (!object) continue;
+    if (Target* target = object->getComponent<Target>()) target->HitOn();
+  }
+}
+
+void GameRule::RunProp(Events::Event& e) {
+  const auto* prop = dynamic_cast<const Events::PropEvent*>(&e);
+  if (!prop) return;
+  Roulette* wheel = roulette.get();
+  if (prop->type == Events::PropEvent::FAST) {
+    if (wheel) wheel->PropFast();
+    hud(UI, [](LevelUI& ui) { ui.CreatCrazy(); });
+  } else if (prop->type == Events::PropEvent::SLOW) {
+    if (wheel) wheel->PropSlow();
+    hud(UI, [](LevelUI& ui) { ui.CreatFreeze(); });
+  } else {
+    return;
+  }
+  eng::engine().invoke(this, "ResetProp", 10.0f);
+}
+
+void GameRule::HitDoubleGunTag(Events::Event& e) {
+  const auto* life = dynamic_cast<const Events::LifeEvent*>(&e);
+  if (!life) return;
+  hud(UI, [&](LevelUI& ui) { ui.ChangeLifeSilder(life->havelife, life->life); });
+  SpecialScord += 10;
+  if (life->hitLife != 0.0f) {
+    const GameInstance* state = GameInstance::instance.get();
+    const std::int32_t total = (state ? state->Secord : 0) + SpecialScord;
+    hud(UI, [&](LevelUI& ui) { ui.SetDoubleGunScord(total); });
+  }
+  hud(UI, [&](LevelUI& ui) { ui.SetHitLife(life->hitLife, life->position); });
+}
+
+void GameRule::SetBowiBeforeBullNum() {
+  BeforeBowiNum = SpecialBullnum;
+}
+
+void GameRule::initSpaicLevel() {
+  try {
+    startSpecialLevel();
+  } catch (const eng::ContentError& e) {
+    logContentError("initSpaicLevel", e);
+  }
+}
+
+void GameRule::startSpecialLevel() {
+  const GameInstance* state = GameInstance::instance.get();
+  Roulette* wheel = roulette.get();
+  if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
+  const std::int32_t index = (state ? state->Level : 0) / 5;
+  wheel->initSpactiLevel(static_cast<std::int32_t>(RowIndex(index, date.specialstables.size())));
+  BottleNum = wheel->TargetCount();
+  SpecialAllButtleNum = wheel->TargetCount();
+  SpecialContinuou = 0;
+  SpecialScord = 0;
+  SpecialTagScord = 0;
+  hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
+}
+
+void GameRule::MissSpecialLevelGameOver() {
+  SpecialBowiNum = 0;
+  hud(UI, [](LevelUI& ui) { ui.ShowScoreAnim(); });
+  stopWheels();
+}
+
+void GameRule::AddSpecialContinuouNum() {
+  if (!isShootOn) return;
+  ++SpecialContinuou;
+  hud(UI, [&](LevelUI& ui) { ui.SetSpecicalContinuouNum(SpecialContinuou); });
+}
+
+void GameRule::reflect(eng::TypeBuilder<GameRule>& t) {
+  t.field("BullNum", &GameRule::BullNum)
+      .field("roulette", &GameRule::roulette)
+      .field("control", &GameRule::control)
+      .field("UI", &GameRule::UI)
+      .field("BottleNum", &GameRule::BottleNum)
+      .field("ContinuouNum", &GameRule::ContinuouNum)
+      .field("MissBottleNum", &GameRule::MissBottleNum)
+      .field("isShootOn", &GameRule::isShootOn)
+      .field("canvasPath", &GameRule::canvasPath)
+      .field("isGameing", &GameRule::isGameing)
+      .field("isSpaiclLevel", &GameRule::isSpaiclLevel)
+      .field("date", &GameRule::date)
+      .field("SpecialAllButtleNum", &GameRule::SpecialAllButtleNum)
+      .field("SpecialBullnum", &GameRule::SpecialBullnum)
+      .field("SpecialContinuou", &GameRule::SpecialContinuou)
+      .field("SpecialBottleNum", &GameRule::SpecialBottleNum)
+      .field("SpecialBowiNum", &GameRule::SpecialBowiNum)
+      .field("SpecialScord", &GameRule::SpecialScord)
+      .field("SpecialTagScord", &GameRule::SpecialTagScord)
+      .field("SpeicaGunlBull", &GameRule::SpeicaGunlBull)
+      .field("canShowGunExpired", &GameRule::canShowGunExpired)
+      .field("BeforeBowiNum", &GameRule::BeforeBowiNum)
+      .field("isGameOver", &GameRule::isGameOver)
+      .field("WaitPopClose", &GameRule::WaitPopClose)
+      .field("leftGunPositon", &GameRule::leftGunPositon)
+      .field("rightGunPositon", &GameRule::rightGunPositon)
+      .field("testGuntype", &GameRule::testGuntype)
+      .op("init", &GameRule::init)
+      .op("Shoot", &GameRule::Shoot)
+      .op("AddContinuouNum", &GameRule::AddContinuouNum)
+      .op("CheckIsGameOver", [](GameRule& r) { r.CheckIsGameOver(); })
+      .op("GameOver", &GameRule::GameOver)
+      .op("ToNextLevel", &GameRule::ToNextLevel)
+      .op("NextLevel", &GameRule::NextLevel)
+      .op("AddBullet", &GameRule::AddBullet)
+      .op("isShootOnBottle", &GameRule::isShootOnBottle)
+      .op("ReportContinue", &GameRule::ReportContinue)
+      .op("ResetProp", &GameRule::ResetProp)
+      .op("SetBowiBeforeBullNum", &GameRule::SetBowiBeforeBullNum)
+      .op("initSpaicLevel", &GameRule::initSpaicLevel)
+      .op("MissSpecialLevelGameOver", &GameRule::MissSpecialLevelGameOver)
+      .op("AddSpecialContinuouNum", &GameRule::AddSpecialContinuouNum);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "game/core/DateManager.h"
+
+class Roulette;
+class LevelUI;
+class GameInstance;
+namespace Events {
+class Event;
+}
+
+// The level rules of the game scene, on the object "GameRule": it starts each level from the
+// level table, counts shots and targets, builds the combo and the score, decides when a level
+// is won or the game lost, carries the bullets on and announces the special level that follows
+// every fifth level.
+//
+// NOT YET BUILT (props, gifts, special guns and the special levels' own play): ChooseRandom,
+// SetGift, GetGun, getTestGun, SetGun, ShowUnuseButtle, ShowBombUI, ShowLaserUI,
+// SetUnuseButtle, StopInfiniteBull, UseLaser, InitDoubleGun, BreakBowi, StartHapplyLevel.
+// The operations of that group the core loop already relies on are here: ResetProp,
+// BoomBottles, RunProp, HitDoubleGunTag, SetBowiBeforeBullNum, initSpaicLevel,
+// MissSpecialLevelGameOver and AddSpecialContinuouNum.
+class GameRule : public eng::Component {
+ public:
+  // Play past the last row of the level table goes round the table's last rows again.
+  static constexpr std::size_t LoopRows = 20;
+
+  std::int32_t BullNum = -1;
+  eng::Ref<Roulette> roulette;
+  // The player controller's component on "PlayController"; its own type joins with it, until
+  // then it is reached through its named operations.
+  eng::Ref<eng::Component> control;
+  eng::Ref<LevelUI> UI;
+  std::int32_t BottleNum = 0;
+  std::int32_t ContinuouNum = 0;
+  std::int32_t MissBottleNum = 0;
+  bool isShootOn = false;
+  std::string canvasPath = "Prefab/UICanvas";
+  bool isGameing = true;
+  bool isSpaiclLevel = false;
+  DateManager date;
+  std::int32_t SpecialAllButtleNum = 0;
+  std::int32_t SpecialBullnum = 120;
+  std::int32_t SpecialContinuou = 0;
+  std::int32_t SpecialBottleNum = 0;
+  std::int32_t SpecialBowiNum = 0;
+  std::int32_t SpecialScord = 0;
+  std::int32_t SpecialTagScord = 0;
+  std::int32_t SpeicaGunlBull = 0;
+  bool canShowGunExpired = false;
+  std::int32_t BeforeBowiNum = 0;
+  bool isGameOver = false;
+  bool WaitPopClose = false;
+  eng::Ref<eng::GameObject> leftGunPositon;
+  eng::Ref<eng::GameObject> rightGunPositon;
+  std::int32_t testGuntype = 0;
+
+  // ---- engine hooks ----
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  // ---- the core loop ----
+  void init();
+  void Shoot();
+  void AddSecord(std::int32_t s);
+  void AddContinuouNum();
+  bool CheckIsGameOver();
+  bool IsBottleEmpty();
+  bool IsBullEmpty();
+  void GameOver();
+  void ToNextLevel();
+  void NextLevel();
+  void AddBull(std::int32_t num);
+  void AddBullet();
+  void isShootOnBottle();
+  void ReportContinue();
+  void isBreakOneBottle(Events::Event& e);
+  void resetCountinuo(Events::Event& e);
+
+  // ---- props and special levels, as far as the core loop needs them ----
+  void ResetProp();
+  void BoomBottles(Events::Event& e);
+  void RunProp(Events::Event& e);
+  void HitDoubleGunTag(Events::Event& e);
+  void SetBowiBeforeBullNum();
+  void initSpaicLevel();
+  void MissSpecialLevelGameOver();
+  void AddSpecialContinuouNum();
+
+  // ---- level table rows ----
+  // The one place a level index becomes a row index. Indices past the last row go round the
+  // last `LoopRows` rows (all rows of a shorter table) while the level number keeps growing;
+  // a negative index reads the first row. Throws eng::ContentError for an empty table.
+  static std::size_t RowIndex(std::int32_t index, std::size_t rowCount);
+  const DataClass::Stagetable& StageRow(std::int32_t level) const;
+  const DataClass::Specialstagetable& SpecialRow(std::int32_t index) const;
+
+  static void reflect(eng::TypeBuilder<GameRule>& t);
+
+ protected:
+  // Whether a rewarded video could be shown now. Only the Android bridge knows, and it is not
+  // built yet; there is no ad service on Linux, so the answer here is no.
+  virtual bool RewardVideoAvailable() const;
+
+ private:
+  // init() without its guard: a content error propagates to the caller.
+  void startLevel();
+  // initSpaicLevel() without its guard.
+  void startSpecialLevel();
+  // Snapshot of the saved game, when there is a game state to save.
+  void saveProgress() const;
+  void stopWheels();
+  void subscribe(bool add);
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Modules.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/GameTypes.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
+#include "game/core/events/BottleBreakEvent.h"
+#include "game/core/events/GameEvents.h"
+#include "game/ui/LevelUI.h"
+#include "game/wheel/Roulette.h"
+
+namespace rulestest {
+
+// The rules with a rewarded video on demand: Linux never has one, so the offers' rules are
+// reached through this seam.
+class AdRule : public GameRule {
+ public:
+  bool adAvailable = false;
+  static void reflect(eng::TypeBuilder<AdRule>& t) { t.base<GameRule>(); }
+
+ protected:
+  bool RewardVideoAvailable() const override { return adAvailable; }
+};
+
+inline DataClass::Stagetable stage(int originalBullet, int getBullet, std::string target = "1,3") {
+  DataClass::Stagetable row;
+  row.spinRateAndOritation = "1,2,1,2|-2,-1,1,2";
+  row.target = std::move(target);
+  row.originalBullet = originalBullet;
+  row.getBullet = getBullet;
+  return row;
+}
+
+inline DataClass::Specialstagetable special(int type) {
+  DataClass::Specialstagetable row;
+  row.type = type;
+  row.target = "1,5";
+  row.power = "3,6;8,12";
+  return row;
+}
+
+// Counts the events of one kind on the game's bus for as long as it lives.
+class EventCounter {
+ public:
+  explicit EventCounter(std::string type)
+      : type_(std::move(type)),
+        listener_(Events::EventListener::make(this, "counter:" + type_,
+                                              [this](Events::Event&) { ++count; })) {
+    Events::GameEvents::AddListener(type_, listener_);
+  }
+  ~EventCounter() { Events::GameEvents::RemoveListener(type_, listener_); }
+  EventCounter(const EventCounter&) = delete;
+  EventCounter& operator=(const EventCounter&) = delete;
+
+  int count = 0;
+
+ private:
+  std::string type_;
+  Events::EventListener listener_;
+};
+
+// An engine with every module, a preference store on a fresh file and the test HUD canvas.
+class EngineFixture : public ::testing::Test {
+ protected:
+  EngineFixture()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("rules_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+        store_(prepare(dir_)) {
+    engine_.setPrefs(&store_);
+    engine_.resources().addRoot(TEST_FIXTURES);
+  }
+  ~EngineFixture() override {
+    engine_.setPrefs(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static std::filesystem::path prepare(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // For runs outside ctest: a real sound card is neither needed nor wanted.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return eng::PreferenceStore::fileIn(dir);
+  }
+
+  // Built in place so that the engine is current before the modules are installed.
+  struct InstalledEngine : eng::Engine {
+    InstalledEngine() {
+      eng::AppOptions options;
+      options.headless = true;
+      eng::installAllModules(*this, options);
+      registerGameTypes();
+      eng::TypeRegistry::registerType<AdRule>("AdRule");
+      setTargetFrameRate(120);
+      random().seed(424242);
+    }
+  };
+
+  std::filesystem::path dir_;
+  eng::PreferenceStore store_;
+  InstalledEngine engine_;
+};
+
+// The game scene reduced to what the rules drive: the game state with tables built here, the
+// wheel from its template, the rules, and the HUD the rules make at start-up.
+class RulesFixture : public EngineFixture {
+ protected:
+  void makeScene(std::vector<DataClass::Stagetable> stages,
+                 std::vector<DataClass::Specialstagetable> specials = {}, int level = 0,
+                 int carried = 0) {
+    state = engine_.createObject("GameInstance")->addComponent<GameInstance>();
+    engine_.tick();  // its start-up loads the shipped tables: replace them with ours
+    state->date.stagetables = std::move(stages);
+    state->date.specialstables = std::move(specials);
+    state->Level = level;
+    state->BullNum = carried;
+    state->bonusBull = 2;
+
+    wheel = engine_.instantiate("Prefab/Wheel/Roulette")->getComponent<Roulette>();
+    rules = engine_.createObject("GameRule")->addComponent<AdRule>();
+    rules->roulette = wheel;
+    engine_.tick();
+    ui = rules->UI.get();
+    ASSERT_NE(ui, nullptr);
+  }
+
+  // Every target of the level breaks, one report at a time, as the targets send them.
+  void breakTargets(int n) {
+    for (int i = 0; i < n; ++i) Events::GameEvents::DispatchEvent(Events::BottleBreakEvent(true));
+  }
+
+  // One shot whose bullet scores `score`, reported as the player controller reports hits.
+  void hit(int score) {
+    rules->Shoot();
+    rules->isShootOnBottle();
+    rules->AddSecord(score);
+  }
+
+  GameInstance* state = nullptr;
+  Roulette* wheel = nullptr;
+  AdRule* rules = nullptr;
+  LevelUI* ui = nullptr;
+};
+
+}  // namespace rulestest
