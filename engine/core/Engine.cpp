@@ -312,8 +312,9 @@ void Engine::activationChanged(GameObject& root, bool wasActive) {
   std::vector<GameObject*> tree;
   collectSubtree(root, tree);
   for (GameObject* o : tree) {
-    // A child that is itself switched off was inactive before and stays so.
-    if (!o->active_) continue;
+    // A child that is itself switched off was inactive before and stays so. The root is the
+    // one whose switch just changed: its own components go with the change.
+    if (o != &root && !o->active_) continue;
     std::vector<ObjectId> ids;
     for (const auto& c : o->components()) ids.push_back(c->id());
     for (ObjectId id : ids) {

@@ -154,7 +154,7 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
 void PhysicsWorld::removeBody(Rigidbody2D& rb) {
   if (rb.index_ == Rigidbody2D::kNotRegistered) return;
   // The body takes its fixtures along; their colliders look for another body at the next step
-  // (or ray cast), unless they are going away too.
+  // (or query), unless they are going away too.
   for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
     Collider* c = colliderOf(f);
     if (!c || c->body_ != rb.body_) continue;
@@ -162,7 +162,6 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     c->builtKey_.clear();
     c->body_ = nullptr;
     c->rigidbody_ = nullptr;
-    pendingAttach_.push_back(c->id());
   }
   world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
@@ -332,16 +331,6 @@ void PhysicsWorld::attach(Collider& c) {
   if (rb) refreshMass(*rb);
 }
 
-void PhysicsWorld::attachPending() {
-  if (pendingAttach_.empty()) return;
-  std::vector<ObjectId> ids;
-  ids.swap(pendingAttach_);
-  for (ObjectId id : ids) {
-    auto* c = dynamic_cast<Collider*>(Object::find(id));
-    if (c && c->index_ != Collider::kNotRegistered && c->world_ == this) attach(*c);
-  }
-}
-
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::step(Phase phase) {
@@ -358,7 +347,6 @@ void PhysicsWorld::step(Phase phase) {
 }
 
 void PhysicsWorld::prepareBodies(float dt) {
-  pendingAttach_.clear();
   for (Collider* c : colliders_) attach(*c);
 
   for (Rigidbody2D* rb : bodies_) {
@@ -455,7 +443,8 @@ float PhysicsWorld::reachFrom(glm::vec2 origin) const {
 
 std::vector<RaycastHit2D> PhysicsWorld::cast(glm::vec2 origin, glm::vec2 direction, float distance,
                                              std::uint32_t layerMask, bool all) {
-  attachPending();
+  // Colliders set up or changed since the step are seen as they are now.
+  for (Collider* c : colliders_) attach(*c);
   const float len2 = glm::dot(direction, direction);
   if (!(len2 > 0.0f) || !(distance > 0.0f)) return {};
   const glm::vec2 dir = direction / std::sqrt(len2);

@@ -88,7 +88,6 @@ class PhysicsWorld : public System {
   void attach(Collider& c);
   void destroyFixtures(Collider& c);
   Rigidbody2D* nearestBody(const GameObject& object) const;
-  void attachPending();
 
   void prepareBodies(float dt);
   void writeBackBodies();
@@ -106,7 +105,6 @@ class PhysicsWorld : public System {
   std::vector<Rigidbody2D*> bodies_;
   std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;
   std::vector<Collider*> colliders_;
-  std::vector<ObjectId> pendingAttach_;
 };
 
 }  // namespace eng

@@ -89,6 +89,12 @@ void Rigidbody2D::setKinematic(bool kinematic) {
 
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {
   bodyType = type;
+  applySettingsNow();
+}
+
+// Fields set since the last step (a body type, a mass) count for what is done with the body
+// now, not only from the next step.
+void Rigidbody2D::applySettingsNow() {
   if (world_ && body_) world_->applySettings(*this);
 }
 
@@ -97,6 +103,7 @@ glm::vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(glm::vec2 v) {
+  applySettingsNow();
   if (!body_) {
     pendingVelocity_ = v;
     return;
@@ -110,6 +117,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+  applySettingsNow();
   if (!body_) {
     pendingAngularVelocity_ = degreesPerSecond;
     return;
@@ -123,6 +131,7 @@ glm::vec2 Rigidbody2D::pointVelocity(glm::vec2 worldPoint) const {
 }
 
 void Rigidbody2D::addForce(glm::vec2 force, ForceMode2D mode) {
+  applySettingsNow();
   if (!body_) {
     if (mode == ForceMode2D::Impulse) pendingImpulse_ += force;
     return;
@@ -135,6 +144,7 @@ void Rigidbody2D::addForce(glm::vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::addForceAtPosition(glm::vec2 force, glm::vec2 worldPoint, ForceMode2D mode) {
+  applySettingsNow();
   if (!body_) {
     if (mode == ForceMode2D::Impulse) pendingImpulse_ += force;
     return;
@@ -147,6 +157,7 @@ void Rigidbody2D::addForceAtPosition(glm::vec2 force, glm::vec2 worldPoint, Forc
 }
 
 void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
+  applySettingsNow();
   if (!body_) {
     if (mode == ForceMode2D::Impulse) pendingAngularImpulse_ += torque;
     return;

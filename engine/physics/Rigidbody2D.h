@@ -94,6 +94,8 @@ class Rigidbody2D : public Component {
   friend class PhysicsWorld;
   static constexpr std::size_t kNotRegistered = std::numeric_limits<std::size_t>::max();
 
+  void applySettingsNow();
+
   // Settings as last handed to Box2D.
   struct Applied {
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
