@@ -121,7 +121,6 @@ class RenderSystem : public System {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   bool headless_ = true;
-  bool ownsVideo_ = false;
   glm::ivec2 screenSize_{540, 960};
   TextureCache textures_;
   Geometry scratch_;

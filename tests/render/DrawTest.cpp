@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LineRenderer.h"
+
+namespace {
+
+using namespace rendertest;
+using eng::Color;
+
+class DrawTest : public RenderFixture {};
+
+TEST_F(DrawTest, SpriteTintAndBackground) {
+  ASSERT_TRUE(openDevice());
+  makeCamera({0.0f, 0.5f, 0.0f, 1.0f});
+  makeSprite("red", {1, 0, 0, 1}, {0, 0, 0}, 2.0f);  // 2 x 2 units: 20 x 20 pixels
+  drawFrame();
+  expectColour(atWorld(0, 0), {255, 0, 0, 255});
+  expectColour(atWorld(0.9f, 0.9f), {255, 0, 0, 255});
+  expectColour(atWorld(1.2f, 0), {0, 128, 0, 255});
+  expectColour(at(2, 2), {0, 128, 0, 255});
+}
+
+TEST_F(DrawTest, SortingOrderThenCreationOrder) {
+  ASSERT_TRUE(openDevice());
+  makeCamera();
+  // Left: the red one is sorted above though made first. Right: equal order, the later wins.
+  makeSprite("red", {1, 0, 0, 1}, {-2, 0, 0}, 2.0f, 1);
+  makeSprite("blue", {0, 0, 1, 1}, {-2, 0, 0}, 2.0f, 0);
+  makeSprite("green", {0, 1, 0, 1}, {2, 0, 0}, 2.0f, 3);
+  makeSprite("white", {1, 1, 1, 1}, {2, 0, 0}, 2.0f, 3);
+  drawFrame();
+  expectColour(atWorld(-2, 0), {255, 0, 0, 255});
+  expectColour(atWorld(2, 0), {255, 255, 255, 255});
+  // Raising the sort order at run time takes effect on the next frame.
+  render->renderers().front()->sortingOrder = -1;
+  drawFrame();
+  expectColour(atWorld(-2, 0), {0, 0, 255, 255});
+}
+
+TEST_F(DrawTest, AlphaBlendsOverWhatIsBelow) {
+  ASSERT_TRUE(openDevice());
+  makeCamera();
+  makeSprite("red", {1, 0, 0, 1}, {0, 0, 0}, 4.0f);
+  makeSprite("half white", {1, 1, 1, 0.5f}, {1, 0, 0}, 2.0f, 1);
+  makeSprite("hidden", {1, 1, 1, 0.0f}, {-1, 0, 0}, 2.0f, 1);
+  drawFrame();
+  expectColour(atWorld(1, 0), {255, 128, 128, 255}, 3);
+  expectColour(atWorld(-1, 0), {255, 0, 0, 255});
+}
+
+TEST_F(DrawTest, FlippedAndRotatedSpritesCoverTheirTransform) {
+  ASSERT_TRUE(openDevice());
+  makeCamera();
+  auto* s = makeSprite("bar", {1, 1, 1, 1}, {0, 0, 0}, 1.0f);
+  s->transform().localScale = {4.0f, 1.0f, 1.0f};  // 4 wide, 1 tall
+  s->transform().localRotation = 90.0f;            // now 1 wide, 4 tall
+  s->flipX = true;
+  drawFrame();
+  expectColour(atWorld(0, 1.5f), {255, 255, 255, 255});
+  expectColour(atWorld(1.5f, 0), {0, 0, 0, 255});
+  const eng::Bounds b = s->bounds();
+  EXPECT_NEAR(b.size.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(b.size.y, 4.0f, 1e-4f);
+}
+
+TEST_F(DrawTest, LightsTintOrBrightenLitSprites) {
+  ASSERT_TRUE(openDevice());
+  makeCamera();
+  makeSprite("lit", {1, 1, 1, 1}, {-2, 0, 0}, 2.0f);
+  auto* unlit = makeSprite("unlit", {1, 1, 1, 1}, {2, 0, 0}, 2.0f);
+  unlit->lit = false;
+  auto* dark = makeSprite("dark", {0.2f, 0.2f, 0.2f, 1}, {0, 5, 0}, 2.0f);
+  auto* lightObject = engine.createObject("light");
+  auto* tint = lightObject->addComponent<eng::Light2D>();
+  tint->color = {0.5f, 1.0f, 1.0f, 1.0f};
+  drawFrame();
+  expectColour(atWorld(-2, 0), {128, 255, 255, 255});
+  expectColour(atWorld(2, 0), {255, 255, 255, 255});
+  expectColour(atWorld(0, 5), {26, 51, 51, 255}, 3);
+
+  // An adding light rests at black and flashes grey over what it lights.
+  tint->mode = eng::Light2D::Mode::Add;
+  tint->color = Color::black();
+  drawFrame();
+  expectColour(atWorld(0, 5), {51, 51, 51, 255});
+  tint->color = {60 / 255.0f, 60 / 255.0f, 60 / 255.0f, 1.0f};
+  drawFrame();
+  expectColour(atWorld(0, 5), {111, 111, 111, 255}, 3);
+  (void)dark;
+}
+
+TEST_F(DrawTest, LineTextureRepeatsAlongTheLineAndScrolls) {
+  ASSERT_TRUE(openDevice());
+  makeCamera();
+  auto* o = engine.createObject("beam");
+  auto* line = o->addComponent<eng::LineRenderer>();
+  line->positions = {{-4, 0, 0}, {4, 0, 0}};
+  line->setWidth(1.0f);
+  line->material.mainTexture = "Sprites/Test/stripes";
+  line->material.mainTextureScale = {4.0f, 1.0f};  // one repeat per 2 units: red 1, blue 1
+  drawFrame();
+  for (float x : {-3.5f, -1.5f, 0.5f, 2.5f}) expectColour(atWorld(x, 0), {255, 0, 0, 255}, 8);
+  for (float x : {-2.5f, -0.5f, 1.5f, 3.5f}) expectColour(atWorld(x, 0), {0, 0, 255, 255}, 8);
+  expectColour(atWorld(0, 1.0f), {0, 0, 0, 255});
+  // Half a repeat of offset swaps the stripes.
+  line->material.mainTextureOffset.x = 0.5f;
+  drawFrame();
+  for (float x : {-3.5f, -1.5f, 0.5f, 2.5f}) expectColour(atWorld(x, 0), {0, 0, 255, 255}, 8);
+}
+
+TEST_F(DrawTest, FrameSavesAsPng) {
+  ASSERT_TRUE(openDevice());
+  makeCamera({0, 0, 1, 1});
+  makeSprite("red", {1, 0, 0, 1}, {0, 0, 0}, 2.0f);
+  render->draw();
+  const auto file = std::filesystem::temp_directory_path() / "wheelshot_frame_test.png";
+  ASSERT_TRUE(render->saveFrame(file));
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  EXPECT_EQ(argb->w, 100);
+  EXPECT_EQ(argb->h, 200);
+  auto pixel = [&](int x, int y) {
+    return static_cast<std::uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x] & 0xFFFFFFu;
+  };
+  EXPECT_EQ(pixel(50, 100), 0xFF0000u);
+  EXPECT_EQ(pixel(1, 1), 0x0000FFu);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(file);
+}
+
+}  // namespace
