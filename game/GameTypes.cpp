@@ -7,6 +7,8 @@
 #include "game/core/PlayerSaver.h"
 #include "game/core/Specialstagetable.h"
 #include "game/core/Stagetable.h"
+#include "game/services/AdAction.h"
+#include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
 #include "game/ui/LevelUI.h"
 #include "game/weapons/BullShellControl.h"
@@ -25,6 +27,8 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<DateManager>("DateManager");
   eng::TypeRegistry::registerType<PlayerSaver>("PlayerSaver");
   eng::TypeRegistry::registerType<GameInstance>("GameInstance");
+  eng::TypeRegistry::registerType<GameCallAndroid>("GameCallAndroid");
+  eng::TypeRegistry::registerType<AdAction>("AdAction");
   eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
   eng::TypeRegistry::registerType<Target::TargetData>("TargetData");
   eng::TypeRegistry::registerType<Target>("Target");
