@@ -1,0 +1,81 @@
+#include "WheelTestSupport.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using namespace wheeltest;
+
+namespace {
+
+// The happy level's thrower. The falling object's own template comes later; a stand-in from
+// the fixtures is used when the game's assets do not have one.
+class ThrowTest : public WheelFixture {
+ protected:
+  ThrowTest() { engine.resources().addRoot(TEST_FIXTURES); }
+};
+
+TEST_F(ThrowTest, ThreeBottlesThenTheFallingObjectThenNothing) {
+  Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")}, {special(0, 0, "1,3", "3,6;8,12")});
+  int falling = 0;
+  wheel->beforeBowi = [&falling] { ++falling; };
+  wheel->initSpactiLevel(0);
+  EXPECT_EQ(wheel->TargetCount(), 4);
+  wheel->ThrowBottle();
+  wheel->ThrowBottle();
+  EXPECT_EQ(wheel->bottleNum, 3);
+  EXPECT_EQ(wheel->transform().childCount(), 3);
+  EXPECT_EQ(falling, 0);
+  EXPECT_FALSE(wheel->Bowi);
+
+  wheel->ThrowBottle();
+  EXPECT_EQ(wheel->bottleNum, 4);
+  EXPECT_TRUE(wheel->Bowi);
+  EXPECT_EQ(falling, 1);
+
+  wheel->ThrowBottle();
+  EXPECT_EQ(wheel->bottleNum, 4);
+  EXPECT_EQ(falling, 1);
+  EXPECT_EQ(wheel->transform().childCount(), 3);
+}
+
+TEST_F(ThrowTest, BottlesComeFromBothSidesTowardTheMiddle) {
+  Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")}, {special(0, 0, "1,40", "3,6;8,12")});
+  wheel->initSpactiLevel(0);
+  int fromRight = 0;
+  // One bottle in the air at a time, so that bottles do not knock each other about.
+  for (int i = 0; i < 40; ++i) {
+    if (i > 0) wheel->ThrowBottle();
+    ASSERT_EQ(wheel->transform().childCount(), 1);
+    eng::GameObject& bottle = wheel->transform().child(0)->gameObject();
+    const float x = bottle.transform().position().x;
+    ASSERT_NEAR(std::abs(x), 7.0f, 1e-4f);
+    const float turn = bottle.transform().rotation();
+    EXPECT_GE(turn, 30.0f);
+    EXPECT_LE(turn, 89.0f);
+    engine.tick();
+    auto* body = bottle.getComponent<eng::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->bodyType, eng::RigidbodyType2D::Dynamic);
+    const glm::vec2 v = body->velocity();
+    if (x > 0.0f) {
+      ++fromRight;
+      EXPECT_LT(v.x, 0.0f);
+    } else {
+      EXPECT_GT(v.x, 0.0f);
+    }
+    EXPECT_GT(v.y, 0.0f);
+    EXPECT_NEAR(body->angularVelocity(), 300.0f, 1.0f);
+    engine.destroyImmediate(&bottle);
+  }
+  EXPECT_EQ(wheel->bottleNum, 40);
+  EXPECT_GT(fromRight, 10);
+  EXPECT_LT(fromRight, 30);
+}
+
+TEST_F(ThrowTest, ABadPowerCellThrowsNothingAndKeepsTheCount) {
+  Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")}, {special(0, 0, "1,3", "3,6")});
+  EXPECT_THROW(wheel->initSpactiLevel(0), eng::ContentError);
+  EXPECT_EQ(wheel->bottleNum, 0);
+  EXPECT_EQ(wheel->transform().childCount(), 0);
+  EXPECT_EQ(wheel->TargetCount(), 4) << "the level still expects its bottles";
+}
+
+}  // namespace
