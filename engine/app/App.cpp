@@ -11,15 +11,9 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
-
-// The input system takes every SDL event and the screen size. Until engine/input provides it,
-// the loop runs without it.
-#if __has_include("engine/input/Input.h")
-#include "engine/input/Input.h"
-#define WHEELSHOT_HAVE_INPUT 1
-#endif
 
 namespace eng {
 
@@ -29,16 +23,13 @@ namespace {
 // catch up; past this many the game simply runs late.
 constexpr int kMaxTicksPerFrame = 8;
 
-void tellInputScreenSize([[maybe_unused]] Engine& e, [[maybe_unused]] glm::ivec2 size) {
-#ifdef WHEELSHOT_HAVE_INPUT
+// The input system hears every SDL event and the size of the screen touches are measured on.
+void tellInputScreenSize(Engine& e, glm::ivec2 size) {
   if (auto* input = e.system<Input>()) input->setScreenSize(size.x, size.y);
-#endif
 }
 
-void tellInputEvent([[maybe_unused]] Engine& e, [[maybe_unused]] const SDL_Event& ev) {
-#ifdef WHEELSHOT_HAVE_INPUT
+void tellInputEvent(Engine& e, const SDL_Event& ev) {
   if (auto* input = e.system<Input>()) input->handleSdlEvent(ev);
-#endif
 }
 
 }  // namespace
