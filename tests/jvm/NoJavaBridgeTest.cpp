@@ -13,6 +13,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/jni/JavaVm.h"
 #include "game/GameTypes.h"
+#include "game/services/AdAction.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/JavaMessages.h"
 
@@ -141,6 +142,24 @@ TEST_F(NoJavaBridgeTest, ACopyInTheSameSceneRemovesItsOwnComponentOnly) {
   EXPECT_FALSE(GameCallAndroid::instance);
   GameCallAndroid* next = makeBridge();
   EXPECT_EQ(GameCallAndroid::instance.get(), next);
+}
+
+TEST_F(NoJavaBridgeTest, TheSecondAdBridgeDoesNothingAndAnswersFalse) {
+  AdAction* ads = AdAction::Instance();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_FALSE(AdAction::currentActivity);
+  eng::LogCapture log;
+  testing::internal::CaptureStdout();
+  EXPECT_NO_THROW({
+    ads->ShowInterstitialAd();
+    ads->ShowRewardAd();
+    ads->showFloatingVideo();
+    ads->closeFloatingVideo();
+  });
+  EXPECT_FALSE(ads->CanInterstitialShown());
+  EXPECT_FALSE(ads->IsRewardLoaded());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace
