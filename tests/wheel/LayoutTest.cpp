@@ -379,20 +379,45 @@ TEST_F(LayoutTest, DoubleGunKindsCycleThroughTheList) {
   EXPECT_EQ(Roulette::SwitchDoubleTag(8), "");
 }
 
+TEST_F(LayoutTest, AMarkerHidesItselfInPlay) {
+  eng::GameObject* marker = engine.instantiate("Prefab/Wheel/BottleControl");
+  EXPECT_TRUE(marker->activeSelf());
+  engine.tick();
+  EXPECT_FALSE(marker->activeSelf());
+}
+
 TEST_F(LayoutTest, MakeCircleLaysMarkersOnTheRing) {
-  Roulette* wheel = makeWheel({});
   eng::GameObject* markers = engine.createObject("ControlPartent");
+  Roulette* wheel = makeWheel({});
+  EXPECT_FALSE(markers->activeSelf()) << "the wheel hides the hand-placed markers at play time";
   wheel->MakeCircle(4);
   ASSERT_EQ(markers->transform().childCount(), 4);
   const glm::vec3 second = markers->transform().child(1)->localPosition;
   EXPECT_NEAR(second.x, -5.0f, 1e-4f);
   EXPECT_NEAR(second.y, 0.0f, 1e-4f);
   EXPECT_FLOAT_EQ(markers->transform().child(2)->localRotation, 180.0f);
-  engine.tick();
-  EXPECT_FALSE(markers->transform().child(0)->gameObject().activeSelf()) << "markers hide";
+  EXPECT_FALSE(markers->transform().child(0)->gameObject().activeInHierarchy());
+  // Clearing finds the markers even though they are out of play.
   wheel->Clean();
   engine.tick();
   EXPECT_EQ(markers->transform().childCount(), 0);
+}
+
+TEST_F(LayoutTest, TheWheelTemplateSizesItsDiscAndKeepsOnlyTargetsAsChildren) {
+  eng::GameObject* object = engine.instantiateJson(eng::Json::parse(
+      R"({"prefab": "Prefab/Wheel/Roulette", "name": "Roulette", "set": {"Roulette": {"radius": 6}}})"));
+  Roulette* wheel = object->getComponent<Roulette>();
+  wheel->date.stagetables = {stage(0, 0, kCalmSpin, "1,0")};
+  engine.tick();
+  EXPECT_FLOAT_EQ(object->getComponent<eng::CircleCollider2D>()->radius, 6.0f);
+  EXPECT_EQ(object->transform().childCount(), 0);
+  ASSERT_TRUE(wheel->smallRou);
+  EXPECT_EQ(wheel->smallRou->transform().parent(), nullptr);
+  EXPECT_EQ(wheel->IceBgsprite->transform().parent(), nullptr);
+  EXPECT_FLOAT_EQ(wheel->smallRou->gameObject().getComponent<eng::CircleCollider2D>()->radius,
+                  wheel->smallRou->radius);
+  EXPECT_EQ(wheel->TargetCount(), 0);
+  EXPECT_EQ(object->getComponent<eng::Rigidbody2D>()->bodyType, eng::RigidbodyType2D::Kinematic);
 }
 
 }  // namespace
