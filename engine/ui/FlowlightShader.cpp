@@ -63,8 +63,9 @@ void flowlightShader(const DrawContext& ctx) {
   const float lean = 6.0f * m.getFloat("_AmScale", 0.05f);
   const float speed = m.getFloat("_MoveSpeed", 2.0f);
 
-  // One sweep from wholly left of the sprite to wholly right of it, then a rest.
-  const double cycle = static_cast<double>(speed) * ctx.time * 0.25;
+  // One sweep from wholly left of the sprite to wholly right of it, then a rest. The first
+  // sweep starts half-way, so a screen that just opened already shows its shine.
+  const double cycle = static_cast<double>(speed) * ctx.time * 0.25 + 0.3;
   const float phase = static_cast<float>(cycle - std::floor(cycle)) / 0.6f;
   if (phase >= 1.0f) return;
   const float lo = std::min(0.0f, lean) - half;

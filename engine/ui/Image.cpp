@@ -115,7 +115,7 @@ void Image::drawUi(const UiDrawContext& ctx) {
   const glm::vec2 uv0{r.x / texSize.x, 1.0f - r.y / texSize.y};
   const glm::vec2 uv1{(r.x + r.width) / texSize.x, 1.0f - (r.y + r.height) / texSize.y};
 
-  if (preserveAspect && texture && type != ImageType::Sliced) {
+  if (preserveAspect && texture && imageType != ImageType::Sliced) {
     const float aspect = r.width / r.height;
     const glm::vec2 c = area.center();
     if (area.size.x / area.size.y > aspect) {
@@ -129,7 +129,7 @@ void Image::drawUi(const UiDrawContext& ctx) {
   vertices_.clear();
   indices_.clear();
   const glm::vec2 p0 = area.min, p1 = area.max();
-  if (type == ImageType::Sliced && texture) {
+  if (imageType == ImageType::Sliced && texture) {
     const glm::vec2 b = glm::min(sliceBorder, area.size * 0.5f);
     const glm::vec2 bu{sliceBorder.x / texSize.x, sliceBorder.y / texSize.y};
     const float xs[4] = {p0.x, p0.x + b.x, p1.x - b.x, p1.x};
@@ -142,9 +142,9 @@ void Image::drawUi(const UiDrawContext& ctx) {
                 {us[i + 1], vs[j + 1]});
       }
     }
-  } else if (type == ImageType::Filled && fillMethod == FillMethod::Radial360) {
+  } else if (imageType == ImageType::Filled && fillMethod == FillMethod::Radial360) {
     buildRadial(ctx, area, uv0, uv1);
-  } else if (type == ImageType::Filled) {
+  } else if (imageType == ImageType::Filled) {
     const float f = std::clamp(fillAmount, 0.0f, 1.0f);
     glm::vec2 q0 = p0, q1 = p1, w0 = uv0, w1 = uv1;
     const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
@@ -166,7 +166,7 @@ void Image::reflect(TypeBuilder<Image>& t) {
   t.base<Graphic>()
       .field("sprite", &Image::sprite)
       .field("spriteRect", &Image::spriteRect)
-      .field("type", &Image::type)
+      .field("imageType", &Image::imageType)
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillAmount", &Image::fillAmount)

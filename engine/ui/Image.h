@@ -11,17 +11,17 @@ namespace eng {
 // none the rectangle is filled with the colour alone. `spriteRect` picks a part of the picture
 // (an atlas entry); by default the whole picture.
 //
-// Types: Simple stretches the picture over the rectangle (or fits it, with preserveAspect);
-// Sliced keeps `sliceBorder` (texture pixels, left/right and bottom/top, drawn as that many
-// canvas units) unstretched at the edges, for panels and buttons of any size; Filled shows the
-// part `fillAmount` (0..1) of it, growing from `fillOrigin`: Horizontal 0 left, 1 right;
-// Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right, 2 top, 3 left, turning clockwise
-// unless `fillClockwise` is false.
+// Image types (`imageType`; "type" names the component in a template): Simple stretches the picture
+// over the rectangle (or fits it, with preserveAspect); Sliced keeps `sliceBorder` (texture pixels,
+// left/right and bottom/top, drawn as that many canvas units) unstretched at the edges, for panels
+// and buttons of any size; Filled shows the part `fillAmount` (0..1) of it, growing from
+// `fillOrigin`: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right,
+// 2 top, 3 left, turning clockwise unless `fillClockwise` is false.
 class Image : public Graphic {
  public:
   std::string sprite;
   SpriteRect spriteRect;
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   float fillAmount = 1.0f;

@@ -367,6 +367,7 @@ const UiSystem::TextTexture* UiSystem::textTexture(const Text& text, int pixelSi
   if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
   entry.tex = TextTexture{};
   entry.key = key;
+  ++textRenders_;
 
   const int align = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                     : column == 1 ? TTF_WRAPPED_ALIGN_CENTER

@@ -84,6 +84,8 @@ class UiSystem : public System {
   // changed. Null when there is nothing to draw or no font.
   const TextTexture* textTexture(const Text& text, int pixelSize, int wrapPx, int outlinePx);
   void releaseText(ObjectId text);
+  // How many times glyphs were rendered into textures so far (for tests and benchmarks).
+  int textRenders() const { return textRenders_; }
   // A font at a pixel size, cached; null (logged once) when the file is not found.
   TTF_Font* font(const std::string& resourcePath, int pixelSize, int outlinePx = 0);
 
@@ -131,6 +133,7 @@ class UiSystem : public System {
   std::map<std::string, bool> missingFonts_;
   std::unordered_map<ObjectId, TextEntry, ObjectIdHash> texts_;
   SDL_Renderer* textureOwner_ = nullptr;
+  int textRenders_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/core/LogCapture.h"
+
+namespace {
+
+using namespace uitest;
+
+// The button covers screen pixels 340..740 x 860..1060 on the 1080 x 1920 screen.
+constexpr glm::vec2 kOnButton{540, 960};
+constexpr glm::vec2 kBesideButton{800, 960};
+
+class ButtonTest : public UiFixture {
+ protected:
+  ButtonTest() {
+    button = makeButton(receiver);
+    probe = engine.createObject("Probe")->addComponent<OverUiProbe>();
+    // Scripted fingers take the lowest free id, as real ones do: the first touch is finger 0.
+    probe->finger = 0;
+  }
+  eng::Button* button = nullptr;
+  ClickReceiver* receiver = nullptr;
+  OverUiProbe* probe = nullptr;
+};
+
+TEST_F(ButtonTest, TouchOnButtonPressesItAndIsOverTheUiInItsFirstTick) {
+  input->queueTouchDown(1, 3, kOnButton);
+  input->queueTouchUp(4, 3, kOnButton);
+  engine.runTicks(1);
+  EXPECT_TRUE(button->isPressed());
+  ASSERT_EQ(probe->over.size(), 1u);
+  EXPECT_TRUE(probe->began[0]);
+  EXPECT_TRUE(probe->over[0]) << "a game component asked in the tick the touch began";
+  engine.runTicks(2);
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_EQ(receiver->clicks, 0) << "no click while the finger is held";
+  engine.runTicks(1);
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(receiver->clicks, 1);
+  engine.runTicks(5);
+  EXPECT_EQ(receiver->clicks, 1);
+  EXPECT_EQ(probe->over, std::vector<bool>(4, true));
+}
+
+TEST_F(ButtonTest, TouchBesideTheButtonIsNotOverTheUiAndPressesNothing) {
+  input->queueTap(1, kBesideButton, 2, 3);
+  engine.runTicks(1);
+  EXPECT_FALSE(button->isPressed());
+  ASSERT_EQ(probe->over.size(), 1u);
+  EXPECT_FALSE(probe->over[0]);
+  engine.runTicks(4);
+  EXPECT_EQ(receiver->clicks, 0);
+  EXPECT_FALSE(ui->isPointerOverUi(0)) << "a finger that is not down is over nothing";
+}
+
+TEST_F(ButtonTest, ThatCannotBeClickedStillKeepsTouchesOffThePlayfield) {
+  struct Case {
+    const char* name;
+    bool interactable, groupInteractable, enabled;
+  };
+  const Case cases[] = {
+      {"not interactable", false, true, true},
+      {"in a group that is not interactable", true, false, true},
+      {"disabled component", true, true, false},
+  };
+  std::int64_t tick = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->interactable = c.interactable;
+    button->setEnabled(c.enabled);
+    auto* group = canvas->gameObject().getComponent<eng::CanvasGroup>();
+    if (!group) group = canvas->gameObject().addComponent<eng::CanvasGroup>();
+    group->interactable = c.groupInteractable;
+    probe->over.clear();
+    input->queueTap(tick, kOnButton, 2, 3);
+    engine.runTicks(1);
+    EXPECT_FALSE(button->isPressed());
+    engine.runTicks(4);
+    tick += 5;
+    EXPECT_EQ(receiver->clicks, 0);
+    button->click();
+    EXPECT_EQ(receiver->clicks, 0) << "nor from code";
+    ASSERT_FALSE(probe->over.empty());
+    EXPECT_TRUE(probe->over[0]);
+  }
+}
+
+TEST_F(ButtonTest, SlidingOffBeforeLiftingDoesNotClick) {
+  input->queueTouchDown(1, 3, kOnButton);
+  input->queueTouchMove(2, 3, kBesideButton);
+  input->queueTouchUp(3, 3, kBesideButton);
+  engine.runTicks(1);
+  EXPECT_TRUE(button->isPressed());
+  engine.runTicks(1);
+  EXPECT_FALSE(button->isPressed()) << "the pressed look goes when the finger leaves";
+  engine.runTicks(2);
+  EXPECT_EQ(receiver->clicks, 0);
+}
+
+TEST_F(ButtonTest, AGraphicOnTopCatchesTheTouchUnlessItLetsTouchesThrough) {
+  // A full-screen curtain above the button, drawn later so hit first.
+  auto* curtain = widget("curtain", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* image = curtain->gameObject().addComponent<eng::Image>();
+  EXPECT_EQ(ui->buttonAt(kOnButton), nullptr);
+  EXPECT_NE(ui->raycast(kBesideButton), nullptr);
+
+  image->raycastTarget = false;
+  EXPECT_EQ(ui->buttonAt(kOnButton), button);
+  image->raycastTarget = true;
+  curtain->gameObject().addComponent<eng::CanvasGroup>()->blocksRaycasts = false;
+  EXPECT_EQ(ui->buttonAt(kOnButton), button);
+  EXPECT_EQ(ui->raycast(kBesideButton), nullptr);
+  curtain->gameObject().setActive(false);
+  EXPECT_EQ(ui->buttonAt(kOnButton), button);
+}
+
+TEST_F(ButtonTest, ClickRunsEveryHandlerEvenWhenOneThrows) {
+  int listened = 0;
+  button->onClick.insert(button->onClick.begin(), {&receiver->gameObject(), "", "Fails"});
+  button->addListener([&] { ++listened; });
+  eng::LogCapture log;
+  input->queueTap(1, kOnButton, 1, 3);
+  engine.runTicks(3);
+  EXPECT_EQ(receiver->clicks, 1);
+  EXPECT_EQ(listened, 1);
+  EXPECT_TRUE(log.contains(eng::LogLevel::Error, "ClickReceiver.Fails failed: handler broke"));
+}
+
+TEST_F(ButtonTest, TwoFingersPressTwoButtonsOnTheirOwn) {
+  ClickReceiver* other = nullptr;
+  auto* second = makeButton(other);
+  second->gameObject().getComponent<eng::UiRect>()->anchoredPosition = {0, -400};  // y 1260..1460
+  input->queueTouchDown(1, 3, kOnButton);
+  input->queueTouchDown(2, 4, {540, 1360});
+  input->queueTouchUp(3, 4, {540, 1360});
+  engine.runTicks(2);
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_TRUE(second->isPressed());
+  engine.runTicks(2);
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_EQ(other->clicks, 1);
+  EXPECT_EQ(receiver->clicks, 0);
+}
+
+TEST_F(ButtonTest, ClickBoundInATemplateReachesTheNamedOperation) {
+  const eng::Json tree = eng::Json::parse(R"({
+    "name": "Hud", "components": [{"type": "Canvas"}, {"type": "ClickReceiver"}],
+    "children": [{"name": "Ok", "components": [
+      {"type": "UiRect", "sizeDelta": [400, 200]}, {"type": "Image"},
+      {"type": "Button", "onClick": [
+        {"target": "", "component": "ClickReceiver", "operation": "Clicked"}]}]}]})");
+  eng::GameObject* hud = engine.instantiateJson(tree);
+  canvas->gameObject().setActive(false);
+  auto* ok = hud->transform().find("Ok")->gameObject().getComponent<eng::Button>();
+  ASSERT_NE(ok, nullptr);
+  input->queueTap(1, kOnButton, 1, 3);
+  engine.runTicks(3);
+  EXPECT_EQ(hud->getComponent<ClickReceiver>()->clicks, 1);
+
+  // A copy of the whole canvas calls its own receiver.
+  eng::GameObject* copy = engine.clone(*hud);
+  hud->setActive(false);
+  input->queueTap(4, kOnButton, 1, 3);
+  engine.runTicks(3);
+  EXPECT_EQ(copy->getComponent<ClickReceiver>()->clicks, 2) << "copied at 1, then clicked";
+  EXPECT_EQ(hud->getComponent<ClickReceiver>()->clicks, 1);
+
+  EXPECT_THROW(engine.instantiateJson(eng::Json::parse(R"({"name": "Bad", "components": [
+      {"type": "Button", "onClick": [{"target": "", "component": "ClickReceiver",
+                                      "operation": "Nope"}]}]})")),
+               eng::ContentError);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/Modules.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace uitest {
+
+// Counts the clicks a button's named operation delivers.
+class ClickReceiver : public eng::Component {
+ public:
+  int clicks = 0;
+  void Clicked() { ++clicks; }
+  void Fails() { throw std::runtime_error("handler broke"); }
+  static void reflect(eng::TypeBuilder<ClickReceiver>& t) {
+    t.field("clicks", &ClickReceiver::clicks)
+        .op("Clicked", &ClickReceiver::Clicked)
+        .op("Fails", &ClickReceiver::Fails);
+  }
+};
+
+// Asks the UI, from a game component's update, whether a finger is over a widget: what the
+// player controller does to keep touches on buttons off the playfield.
+class OverUiProbe : public eng::Component {
+ public:
+  int finger = 0;
+  std::vector<bool> over;   // one answer per tick while the finger is listed
+  std::vector<bool> began;  // whether that tick was the finger's first
+  void update() override {
+    auto* input = eng::engine().system<eng::Input>();
+    const eng::Touch* t = input->findTouch(finger);
+    if (!t) return;
+    over.push_back(eng::engine().system<eng::UiSystem>()->isPointerOverUi(finger));
+    began.push_back(t->phase == eng::TouchPhase::Began);
+  }
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Writes a PNG of `w` x `h` pixels, filled by `pixel(x, y)` (0xAARRGGBB).
+template <class F>
+void writePng(const std::filesystem::path& file, int w, int h, F pixel) {
+  std::filesystem::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
+  }
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+// An engine with input, rendering, tweens, animators and the UI, a screen of `screen` pixels
+// (no device unless a test opens one) and a canvas with a 1080 x 1920 reference that keeps
+// the reference width. Pictures of its own:
+//   Sprites/Test/white  16 x 16 opaque white
+//   Sprites/Test/atlas  256 x 256 opaque white
+class UiFixture : public ::testing::Test {
+ protected:
+  UiFixture() {
+    root_ = std::filesystem::temp_directory_path() / ("wheelshot_ui_" + std::to_string(::getpid()));
+    writePng(root_ / "Sprites/Test/white.png", 16, 16, [](int, int) { return 0xFFFFFFFFu; });
+    writePng(root_ / "Sprites/Test/atlas.png", 256, 256, [](int, int) { return 0xFFFFFFFFu; });
+    engine.resources().addRoot(root_, true);
+    eng::TypeRegistry::registerType<ClickReceiver>("ClickReceiver");
+    eng::TypeRegistry::registerType<OverUiProbe>("OverUiProbe");
+    eng::AppOptions options;
+    eng::installInputModule(engine, options);
+    eng::installRenderModule(engine, options);
+    eng::installTweenModule(engine, options);
+    eng::installAnimationModule(engine, options);
+    eng::installUiModule(engine, options);
+    engine.setTargetFrameRate(120);
+    render = engine.system<eng::RenderSystem>();
+    input = engine.system<eng::Input>();
+    ui = engine.system<eng::UiSystem>();
+    setScreen(1080, 1920);
+    canvas = engine.createObject("Canvas")->addComponent<eng::Canvas>();
+  }
+  ~UiFixture() override {
+    render->close();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  void setScreen(int w, int h) {
+    render->setScreenSize(w, h);
+    input->setScreenSize(w, h);
+  }
+
+  bool openDevice(int w, int h) {
+    eng::RenderSystem::DeviceOptions d;
+    d.headless = true;
+    d.width = w;
+    d.height = h;
+    if (!render->open(d)) return false;
+    input->setScreenSize(render->screenSize().x, render->screenSize().y);
+    return true;
+  }
+
+  // A widget under `parent` (the canvas when null).
+  eng::UiRect* widget(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size,
+                      eng::GameObject* parent = nullptr) {
+    auto* o = engine.createObject(name, parent ? &parent->transform() : &canvas->transform());
+    auto* r = o->addComponent<eng::UiRect>();
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->pivot = pivot;
+    r->anchoredPosition = position;
+    r->sizeDelta = size;
+    return r;
+  }
+
+  // A 400 x 200 button centred at canvas point (540, 960) with a receiver counting clicks.
+  eng::Button* makeButton(ClickReceiver*& receiver) {
+    auto* r = widget("Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    r->gameObject().addComponent<eng::Image>();
+    auto* b = r->gameObject().addComponent<eng::Button>();
+    receiver = engine.createObject("Receiver")->addComponent<ClickReceiver>();
+    b->onClick.push_back({&receiver->gameObject(), "", "Clicked"});
+    return b;
+  }
+
+  void drawFrame() {
+    render->draw();
+    ASSERT_TRUE(render->readPixels(pixels_, width_, height_));
+  }
+  Rgb at(int x, int y) const {
+    const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF)};
+  }
+
+  eng::Engine engine;
+  eng::RenderSystem* render = nullptr;
+  eng::Input* input = nullptr;
+  eng::UiSystem* ui = nullptr;
+  eng::Canvas* canvas = nullptr;
+
+ private:
+  std::filesystem::path root_;
+  std::vector<std::uint32_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+inline void expectRgb(const Rgb& got, const Rgb& want, int tolerance = 3) {
+  EXPECT_NEAR(got.r, want.r, tolerance);
+  EXPECT_NEAR(got.g, want.g, tolerance);
+  EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+}  // namespace uitest
