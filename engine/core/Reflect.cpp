@@ -60,7 +60,12 @@ void TypeInfo::readFields(void* object, const Json& values, const ReadContext& c
   if (!values.is_object()) throw ContentError(name + ": expected an object of fields");
   for (const auto& [key, value] : values.items()) {
     // In a template, a component's "type" and "enabled" belong to the engine, not to fields.
+    // A component's own field named like one of those is written inside "fields".
     if (isComponent() && (key == "type" || key == "enabled")) continue;
+    if (isComponent() && key == "fields") {
+      readFields(object, value, ctx);
+      continue;
+    }
     const FieldInfo* f = field(key);
     if (!f) throw ContentError(name + ": unknown field \"" + key + "\"");
     try {

@@ -20,6 +20,7 @@
 #include "game/core/events/LifeEvent.h"
 #include "game/core/events/MissEvent.h"
 #include "game/core/events/PropEvent.h"
+#include "game/services/GameCallAndroid.h"
 #include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
@@ -67,8 +68,11 @@ const DataClass::Specialstagetable& GameRule::SpecialRow(std::int32_t index) con
   return date.specialstables[RowIndex(index, date.specialstables.size())];
 }
 
+// Offers go through the bridge, which always has a video to offer; without a bridge in the
+// scene there is nobody to grant a reward, so no offer is made.
 bool GameRule::RewardVideoAvailable() const {
-  return false;
+  const GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  return bridge && bridge->isRewardVideoAdLoaded();
 }
 
 // ---- engine hooks ----
