@@ -17,8 +17,8 @@ struct Collision {
   GameObject* gameObject = nullptr;   // the other collider's object
   Rigidbody2D* rigidbody = nullptr;   // the other side's body; null for a collider without one
 
-  // World-space contact points when the contact began (none for an exit caused by a
-  // collider going away). `point` is the first of them.
+  // World-space contact points as the contact began; an exit carries none. `point` is the
+  // first of them.
   int contactCount = 0;
   std::array<glm::vec2, 2> points{};
   glm::vec2 point{0.0f};
