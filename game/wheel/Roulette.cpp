@@ -630,8 +630,13 @@ std::string Roulette::SwitchDoubleTag(std::int32_t item) {
 void Roulette::ThrowBottle() {
   eng::Engine& engine = eng::engine();
   if (bottleNum < CrazyBottleNum - 1) {
+    // The special row of the current level, mapped onto the table the way the rules map it.
     const GameInstance* state = GameInstance::instance.get();
-    const ThrowPower power = parsePower(specialRow(state ? state->Level / 5 : 0).power);
+    const std::int32_t row = date.specialstables.empty()
+                                 ? 0
+                                 : static_cast<std::int32_t>(GameRule::RowIndex(
+                                       state ? state->Level / 5 : 0, date.specialstables.size()));
+    const ThrowPower power = parsePower(specialRow(row).power);
     eng::Random& random = engine.random();
     const int side = random.range(0, 2);
     eng::GameObject* bottle = engine.instantiate("Prefab/Bottle/Bottle_center", &transform());

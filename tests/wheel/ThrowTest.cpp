@@ -1,5 +1,6 @@
 #include "WheelTestSupport.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/core/GameInstance.h"
 
 using namespace wheeltest;
 
@@ -76,6 +77,25 @@ TEST_F(ThrowTest, ABadPowerCellThrowsNothingAndKeepsTheCount) {
   EXPECT_EQ(wheel->bottleNum, 0);
   EXPECT_EQ(wheel->transform().childCount(), 0);
   EXPECT_EQ(wheel->TargetCount(), 4) << "the level still expects its bottles";
+}
+
+TEST_F(ThrowTest, ThrowsReadTheSpecialRowOfTheCurrentLevel) {
+  Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0"), stage(0, 0, kCalmSpin, "1,0")},
+                              {special(0, 0, "1,3", "3,6;8,12"), special(0, 0, "1,3", "3;6")});
+  eng::GameObject* stateObject = engine.createObject("GameInstance");
+  auto* state = stateObject->addComponent<GameInstance>();
+  state->Level = 5;  // special row 1, whose power cell is broken
+  try {
+    wheel->initSpactiLevel(0);
+    ADD_FAILURE() << "threw with row 1's power";
+  } catch (const eng::ContentError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("power cell \"3;6\""));
+  }
+  EXPECT_EQ(wheel->bottleNum, 0);
+  state->Level = 4;  // row 0
+  wheel->ThrowBottle();
+  EXPECT_EQ(wheel->bottleNum, 1);
+  engine.destroyImmediate(stateObject);
 }
 
 }  // namespace
