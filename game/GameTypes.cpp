@@ -4,21 +4,26 @@
 #include "game/core/DateManager.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
 #include "game/core/Specialstagetable.h"
 #include "game/core/Stagetable.h"
 #include "game/services/AdAction.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
+#include "game/tools/AutoPlayer.h"
 #include "game/ui/LevelUI.h"
+#include "game/ui/MainUI.h"
+#include "game/ui/SetFlowTexMaterial.h"
 #include "game/weapons/BullShellControl.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletPartent.h"
+#include "game/weapons/GunBase.h"
+#include "game/weapons/HandGun.h"
 #include "game/wheel/BottleControl.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
 #include "game/wheel/ThrowTarge.h"
-#include "game/ui/SetFlowTexMaterial.h"
 #include "game/wheel/WheelTestDriver.h"
 
 void registerGameTypes() {
@@ -29,7 +34,6 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<GameInstance>("GameInstance");
   eng::TypeRegistry::registerType<GameCallAndroid>("GameCallAndroid");
   eng::TypeRegistry::registerType<AdAction>("AdAction");
-  eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
   eng::TypeRegistry::registerType<Target::TargetData>("TargetData");
   eng::TypeRegistry::registerType<Target>("Target");
   eng::TypeRegistry::registerType<ThrowTarge>("ThrowTarge");
@@ -39,8 +43,14 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<Bullet>("Bullet");
   eng::TypeRegistry::registerType<BulletPartent>("BulletPartent");
   eng::TypeRegistry::registerType<BullShellControl>("BullShellControl");
+  eng::TypeRegistry::registerType<GunBase>("GunBase");
+  eng::TypeRegistry::registerType<HandGun>("HandGun");
+  eng::TypeRegistry::registerType<PlayController>("PlayController");
   eng::TypeRegistry::registerType<LevelUI>("LevelUI");
+  eng::TypeRegistry::registerType<MainUI>("MainUI");
   eng::TypeRegistry::registerType<GameRule>("GameRule");
+  eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
+  eng::TypeRegistry::registerType<AutoPlayer>("AutoPlayer");
   eng::TypeRegistry::registerType<WheelTestDriver>("WheelTestDriver");
   eng::TypeRegistry::registerType<WheelTestTarget>("WheelTestTarget");
 }

@@ -1,11 +1,17 @@
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/tools/AutoPlayer.h"
 
 int main(int argc, char** argv) {
   return eng::App::main(argc, argv,
-                        [](eng::Engine& engine, const eng::AppOptions&) {
+                        [](eng::Engine& engine, const eng::AppOptions& options) {
                           registerGameTypes();
                           engine.setTargetFrameRate(120);
+                          if (options.autoplay) {
+                            eng::GameObject* player = engine.createObject("AutoPlayer");
+                            player->addComponent<AutoPlayer>();
+                            engine.setDontDestroyOnLoad(player);
+                          }
                         },
                         {"GameInstance", "GameRule", "PlayController"});
 }

@@ -1,0 +1,120 @@
+#include "game/tools/AutoPlayer.h"
+
+#include <cstdio>
+
+#include "engine/app/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
+#include "game/weapons/GunBase.h"
+
+namespace {
+
+GameRule* findRule() {
+  eng::GameObject* o = eng::engine().find("GameRule");
+  return o ? o->getComponent<GameRule>() : nullptr;
+}
+
+PlayController* findController() {
+  eng::GameObject* o = eng::engine().find("PlayController");
+  return o ? o->getComponent<PlayController>() : nullptr;
+}
+
+}  // namespace
+
+void AutoPlayer::reflect(eng::TypeBuilder<AutoPlayer>& t) {
+  t.field("pressOrder", &AutoPlayer::pressOrder)
+      .field("pressInterval", &AutoPlayer::pressInterval)
+      .field("shotInterval", &AutoPlayer::shotInterval)
+      .field("touchX", &AutoPlayer::touchX)
+      .field("touchY", &AutoPlayer::touchY);
+}
+
+bool AutoPlayer::pressVisibleControl() {
+  eng::Engine& e = eng::engine();
+  for (const std::string& name : pressOrder) {
+    eng::GameObject* o = e.find(name);
+    if (!o) continue;
+    const eng::Button* button = o->getComponent<eng::Button>();
+    if (!button || !button->isActiveAndEnabled() || !button->isInteractable()) continue;
+    return eng::ScriptRunner::press(e, name);
+  }
+  return false;
+}
+
+bool AutoPlayer::targetInLine() const {
+  PlayController* controller = findController();
+  auto* physics = eng::engine().system<eng::PhysicsWorld>();
+  if (!controller || !physics) return false;
+  GunBase* gun = controller->gunShoot.get();
+  if (!gun) return false;
+  eng::GameObject* muzzle = gun->bulletFireTransform.get();
+  const eng::Transform& from = muzzle ? muzzle->transform() : gun->transform();
+  const glm::vec3 origin = from.position();
+  const glm::vec3 up = gun->transform().up();
+  for (const eng::RaycastHit2D& hit : physics->raycastAll({origin.x, origin.y}, {up.x, up.y})) {
+    const eng::Collider* c = hit.collider.get();
+    if (!c) continue;
+    const eng::GameObject& o = c->gameObject();
+    if (o.compareTag("Bullet")) continue;
+    // The first solid thing the bullet would meet decides: a target, or the disc in front.
+    return o.compareTag("Destroyable");
+  }
+  return false;
+}
+
+void AutoPlayer::watchLevelEnd() {
+  GameRule* rule = findRule();
+  GameInstance* state = GameInstance::instance.get();
+  if (!rule || !state) {
+    wasPlaying_ = false;
+    return;
+  }
+  const bool playing = rule->isGameing && !rule->isSpaiclLevel;
+  if (playing && !wasPlaying_) levelAtStart_ = state->Level + 1;
+  if (!playing && wasPlaying_ && !rule->isSpaiclLevel) {
+    LevelResult r;
+    r.level = levelAtStart_;
+    r.score = state->Secord;
+    r.won = rule->BottleNum <= 0;
+    r.bulletsLeft = r.won ? state->BullNum : rule->BullNum;
+    results_.push_back(r);
+    std::printf("level %d: score %d, bullets left %d, %s\n", r.level, r.score, r.bulletsLeft,
+                r.won ? "won" : "lost");
+    std::fflush(stdout);
+    if (!r.won) {
+      if (gameOverSeen_ || !state->canRelive) {
+        std::printf("game over: score %d\n", r.score);
+        std::fflush(stdout);
+        eng::engine().requestQuit();
+      }
+      gameOverSeen_ = true;
+    }
+  }
+  wasPlaying_ = playing;
+}
+
+void AutoPlayer::update() {
+  eng::Engine& e = eng::engine();
+  const std::int64_t now = e.time().frameCount;
+  watchLevelEnd();
+  if (now >= nextPress_ && pressVisibleControl()) {
+    nextPress_ = now + pressInterval;
+    return;
+  }
+  PlayController* controller = findController();
+  GameRule* rule = findRule();
+  if (!controller || !rule || !rule->isGameing) return;
+  if (controller->_gameStatus != GameStatus::Playing) return;
+  if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
+  if (!targetInLine()) return;
+  if (auto* input = e.system<eng::Input>()) {
+    input->queueTap(now + 1, input->toPixels({touchX, touchY}));
+    nextShot_ = now + shotInterval;
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+// Plays the game like a player, for headless runs and soak tests: it presses through the
+// menu, the screens and the pop-ups, fires when a target is in line with the gun and no
+// bullet of its own is still in flight, and prints a line when a level ends. It stops the
+// run when the game is over and no relive is left.
+class AutoPlayer : public eng::Component {
+ public:
+  // Controls it presses when they show, first match first.
+  std::vector<std::string> pressOrder = {"StartGame", "GameStart",  "NextLevel", "Continue",
+                                         "Relive",    "KeepLife",   "NoKeep",    "YesKeep",
+                                         "SpecialOk", "ReturnMain", "BackToMain"};
+  // Ticks between two presses, so a screen has time to change.
+  int pressInterval = 45;
+  // Shortest wait between two shots, in ticks (a player's thumb is not a machine gun).
+  int shotInterval = 12;
+  // Where it touches the playfield, from 0 to 1 across and down the screen.
+  float touchX = 0.5f;
+  float touchY = 0.62f;
+
+  void update() override;
+
+  // What happened so far, one entry per finished level.
+  struct LevelResult {
+    int level = 0;  // as the player sees it
+    int score = 0;
+    int bulletsLeft = 0;
+    bool won = false;
+  };
+  const std::vector<LevelResult>& results() const { return results_; }
+
+  static void reflect(eng::TypeBuilder<AutoPlayer>& t);
+
+ private:
+  bool pressVisibleControl();
+  bool targetInLine() const;
+  void watchLevelEnd();
+
+  std::int64_t nextPress_ = 0;
+  std::int64_t nextShot_ = 0;
+  bool wasPlaying_ = false;
+  int levelAtStart_ = 0;
+  bool gameOverSeen_ = false;
+  std::vector<LevelResult> results_;
+};
