@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -15,12 +17,13 @@ namespace {
 // A vertex while the band is cut out of a triangle: screen position, place in the sprite
 // (s across, t up, 0..1), place across the band (d) and the vertex's own alpha.
 struct BandPoint {
-  float x, y, s, t, d, a;
+  float x, y, u, v, s, t, d, a;
 };
 
 BandPoint mix(const BandPoint& p, const BandPoint& q, float f) {
-  return {p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f, p.s + (q.s - p.s) * f,
-          p.t + (q.t - p.t) * f, p.d + (q.d - p.d) * f, p.a + (q.a - p.a) * f};
+  auto m = [f](float a, float b) { return a + (b - a) * f; };
+  return {m(p.x, q.x), m(p.y, q.y), m(p.u, q.u), m(p.v, q.v),
+          m(p.s, q.s), m(p.t, q.t), m(p.d, q.d), m(p.a, q.a)};
 }
 
 // Keeps the part of a convex polygon where d >= limit (keepAbove) or d <= limit.
@@ -72,9 +75,16 @@ void flowlightShader(const DrawContext& ctx) {
   const float hi = 1.0f + std::max(0.0f, lean) + half;
   const float centre = lo + (hi - lo) * phase;
 
+  // The light picture when there is one; otherwise the sprite's own shape, so the glow lights
+  // the opaque part of the sprite and not the empty corners of its rectangle.
   SDL_Texture* flowTex = nullptr;
+  SDL_Texture* mask = nullptr;
   const std::string flowPath = m.getTexture("_FlowTex");
-  if (!flowPath.empty()) flowTex = ctx.system.textures().texture(flowPath);
+  if (!flowPath.empty()) {
+    flowTex = ctx.system.textures().texture(flowPath);
+  } else if (Engine* e = Engine::currentOrNull(); e && e->system<UiSystem>() && g.texture) {
+    mask = e->system<UiSystem>()->alphaMask(m.mainTexture);
+  }
   const float repeat = std::clamp(tiling.y, 0.0f, 1.0f);
 
   static thread_local std::vector<BandPoint> poly, tmp;
@@ -85,7 +95,8 @@ void flowlightShader(const DrawContext& ctx) {
   auto toBand = [&](const SDL_Vertex& v) {
     const float s = (v.tex_coord.x - xOffset) / widthRate;
     const float t = ((1.0f - v.tex_coord.y) - yOffset) / heightRate;
-    return BandPoint{v.position.x, v.position.y, s, t, s + lean * t, v.color.a / 255.0f};
+    return BandPoint{v.position.x, v.position.y,      v.tex_coord.x, v.tex_coord.y, s, t,
+                     s + lean * t, v.color.a / 255.0f};
   };
   for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
     const BandPoint tri[3] = {toBand(g.vertices[g.indices[i]]),
@@ -104,9 +115,13 @@ void flowlightShader(const DrawContext& ctx) {
       for (const BandPoint& p : poly) {
         const float ramp = side == 0 ? (p.d - from) / half : (to - p.d) / half;
         const Color c{light.r, light.g, light.b, light.a * std::clamp(ramp, 0.0f, 1.0f) * p.a};
-        const float u = (p.d - (centre - half)) / (2.0f * half);
-        const float v = 1.0f - std::clamp(p.t, 0.0f, 1.0f) * repeat;
-        out.push_back(makeVertex(p.x, p.y, c, u, v));
+        if (mask) {
+          out.push_back(makeVertex(p.x, p.y, c, p.u, p.v));
+        } else {
+          const float u = (p.d - (centre - half)) / (2.0f * half);
+          const float v = 1.0f - std::clamp(p.t, 0.0f, 1.0f) * repeat;
+          out.push_back(makeVertex(p.x, p.y, c, u, v));
+        }
       }
       for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
         indices.push_back(base);
@@ -116,12 +131,13 @@ void flowlightShader(const DrawContext& ctx) {
     }
   }
   if (out.empty()) return;
-  if (flowTex) {
-    SDL_SetTextureBlendMode(flowTex, SDL_BLENDMODE_ADD);
+  SDL_Texture* lightTex = flowTex ? flowTex : mask;
+  if (lightTex) {
+    SDL_SetTextureBlendMode(lightTex, SDL_BLENDMODE_ADD);
   } else {
     SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_ADD);
   }
-  SDL_RenderGeometry(ctx.sdl, flowTex, out.data(), static_cast<int>(out.size()), indices.data(),
+  SDL_RenderGeometry(ctx.sdl, lightTex, out.data(), static_cast<int>(out.size()), indices.data(),
                      static_cast<int>(indices.size()));
   SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
 }

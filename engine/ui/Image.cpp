@@ -159,6 +159,8 @@ void Image::drawUi(const UiDrawContext& ctx) {
   } else {
     addQuad(ctx, p0, p1, uv0, uv1);
   }
+  // Shaders that need the picture itself (the flow light's mask) find it here.
+  if (material.mainTexture != sprite) material.mainTexture = sprite;
   submit(ctx, texture, vertices_, indices_);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
@@ -313,6 +315,10 @@ void UiSystem::checkRenderer() {
 }
 
 void UiSystem::dropTextures(bool destroy) {
+  for (auto& [path, mask] : masks_) {
+    if (destroy && textureOwner_ && mask) SDL_DestroyTexture(mask);
+  }
+  masks_.clear();
   for (auto& [id, entry] : texts_) {
     if (destroy && textureOwner_) {
       if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
@@ -331,6 +337,27 @@ void UiSystem::releaseText(ObjectId text) {
     if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);
   }
   texts_.erase(it);
+}
+
+SDL_Texture* UiSystem::alphaMask(const std::string& spritePath) {
+  checkRenderer();
+  if (!textureOwner_ || spritePath.empty()) return nullptr;
+  if (auto it = masks_.find(spritePath); it != masks_.end()) return it->second;
+  SDL_Texture*& mask = masks_[spritePath];
+  const auto file = engine_.resources().find(spritePath, {".png"});
+  SDL_Surface* loaded = file ? IMG_Load(file->string().c_str()) : nullptr;
+  SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;
+  }
+  SDL_UnlockSurface(s);
+  mask = SDL_CreateTextureFromSurface(textureOwner_, s);
+  SDL_FreeSurface(s);
+  return mask;
 }
 
 TTF_Font* UiSystem::font(const std::string& resourcePath, int pixelSize, int outlinePx) {

@@ -86,6 +86,9 @@ class UiSystem : public System {
   void releaseText(ObjectId text);
   // How many times glyphs were rendered into textures so far (for tests and benchmarks).
   int textRenders() const { return textRenders_; }
+  // A picture's shape: white where it is opaque, with its alpha, for light drawn over it alone.
+  // Null when the picture is not there or no renderer is open.
+  SDL_Texture* alphaMask(const std::string& spritePath);
   // A font at a pixel size, cached; null (logged once) when the file is not found.
   TTF_Font* font(const std::string& resourcePath, int pixelSize, int outlinePx = 0);
 
@@ -134,6 +137,7 @@ class UiSystem : public System {
   std::unordered_map<ObjectId, TextEntry, ObjectIdHash> texts_;
   SDL_Renderer* textureOwner_ = nullptr;
   int textRenders_ = 0;
+  std::map<std::string, SDL_Texture*> masks_;
 };
 
 }  // namespace eng
