@@ -249,6 +249,14 @@ const DataClass::Specialstagetable& Roulette::specialRow(std::int32_t level) con
   return date.specialstables[static_cast<std::size_t>(level)];
 }
 
+std::int32_t Roulette::currentSpecialRow() const {
+  // The special row of the current level, mapped onto the table the way the rules map it.
+  if (date.specialstables.empty()) return 0;
+  const GameInstance* state = GameInstance::instance.get();
+  return static_cast<std::int32_t>(
+      GameRule::RowIndex(state ? state->Level / 5 : 0, date.specialstables.size()));
+}
+
 eng::CircleCollider2D* Roulette::collider() const {
   return gameObject().getComponent<eng::CircleCollider2D>();
 }
@@ -630,13 +638,7 @@ std::string Roulette::SwitchDoubleTag(std::int32_t item) {
 void Roulette::ThrowBottle() {
   eng::Engine& engine = eng::engine();
   if (bottleNum < CrazyBottleNum - 1) {
-    // The special row of the current level, mapped onto the table the way the rules map it.
-    const GameInstance* state = GameInstance::instance.get();
-    const std::int32_t row = date.specialstables.empty()
-                                 ? 0
-                                 : static_cast<std::int32_t>(GameRule::RowIndex(
-                                       state ? state->Level / 5 : 0, date.specialstables.size()));
-    const ThrowPower power = parsePower(specialRow(row).power);
+    const ThrowPower power = parsePower(specialRow(currentSpecialRow()).power);
     eng::Random& random = engine.random();
     const int side = random.range(0, 2);
     eng::GameObject* bottle = engine.instantiate("Prefab/Bottle/Bottle_center", &transform());
@@ -672,7 +674,40 @@ void Roulette::SetDoubleGunTag() {
 }
 
 void Roulette::DoubleGunTag() {
-  // TODO(double-gun): spawn the next double-gun target once its component exists.
+  if (gameRule && !gameRule->isGameing) return;
+  eng::Engine& engine = eng::engine();
+  const std::int32_t rowIndex = currentSpecialRow();
+  const DataClass::Specialstagetable& row = specialRow(rowIndex);
+  if (row.weaponCoefficient == 0) {
+    throw eng::ContentError("special row " + std::to_string(rowIndex) + ": weaponCoefficient is 0");
+  }
+  const std::int32_t kind = ItemPostion(row.hittedItem);
+  const std::string path = SwitchDoubleTag(kind);
+  if (path.empty()) {
+    throw eng::ContentError("hittedItem cell " + inQuotes(row.hittedItem) + ": double-gun kind " +
+                            std::to_string(kind) + " has no template");
+  }
+  eng::GameObject* target = engine.instantiate(path, &transform());
+  // Below the screen: it rises into view by itself.
+  target->transform().setPosition({0.0f, -11.0f, 0.0f});
+  // TODO(double-gun): tell the player controller what the two guns aim at, once it exists.
+  // The target's strength, set by name until the double-gun target's own header exists.
+  if (eng::Component* life = componentNamed(*target, "DoubleGunTarget")) {
+    const eng::TypeInfo& type = *eng::TypeRegistry::typeOf(*life);
+    const std::int32_t hits = row.healthy / row.weaponCoefficient;
+    const auto set = [&](const char* field, std::int32_t value) {
+      if (const eng::FieldInfo* f = type.field(field)) f->read(life, eng::Json(value), {});
+    };
+    set("life", hits);
+    set("hitTimes", hits);
+    set("hitLife", row.weaponCoefficient);
+  }
+  target->setActive(true);
+  eng::Random& random = engine.random();
+  target->transform().setRotation(static_cast<float>(random.range(30, 90)));
+  if (auto* body = target->getComponent<eng::Rigidbody2D>()) {
+    body->setAngularVelocity(static_cast<float>(random.range(-300, 300)));
+  }
 }
 
 void Roulette::targetHit(Events::HitTargetEvent&) {

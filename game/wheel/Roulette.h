@@ -156,6 +156,7 @@ class Roulette : public eng::Component {
  private:
   const DataClass::Stagetable& stageRow(std::int32_t level) const;
   const DataClass::Specialstagetable& specialRow(std::int32_t level) const;
+  std::int32_t currentSpecialRow() const;
   eng::CircleCollider2D* collider() const;
   void setDiscShown(bool shown);
   void fillRing(Roulette& wheel, const TargetGroup& group, float ringRadius,

@@ -1,6 +1,7 @@
 #include "WheelTestSupport.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
 
 using namespace wheeltest;
 
@@ -95,6 +96,70 @@ TEST_F(ThrowTest, ThrowsReadTheSpecialRowOfTheCurrentLevel) {
   state->Level = 4;  // row 0
   wheel->ThrowBottle();
   EXPECT_EQ(wheel->bottleNum, 1);
+  engine.destroyImmediate(stateObject);
+}
+
+DataClass::Specialstagetable doubleGun(std::string hittedItem, int healthy, int coefficient) {
+  DataClass::Specialstagetable row = special(2, 0, "");
+  row.hittedItem = std::move(hittedItem);
+  row.healthy = healthy;
+  row.weaponCoefficient = coefficient;
+  return row;
+}
+
+TEST_F(ThrowTest, DoubleGunTargetsComeHalfASecondAfterAskingInTheKindCycle) {
+  Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")}, {doubleGun("0,1,2", 30, 10)});
+  wheel->initSpactiLevel(0);
+  engine.runTicks(59);
+  EXPECT_EQ(wheel->transform().childCount(), 0);
+  engine.runTicks(2);
+  ASSERT_EQ(wheel->transform().childCount(), 1);
+  eng::GameObject& first = wheel->transform().child(0)->gameObject();
+  EXPECT_EQ(first.name, "Target 1");
+  EXPECT_EQ(first.transform().position(), glm::vec3(0.0f, -11.0f, 0.0f)) << "below the screen";
+  EXPECT_GE(first.transform().rotation(), 30.0f);
+  EXPECT_LE(first.transform().rotation(), 89.0f);
+  const float spin = first.getComponent<eng::Rigidbody2D>()->angularVelocity();
+  EXPECT_GE(spin, -300.0f);
+  EXPECT_LE(spin, 299.0f);
+
+  std::vector<std::string> kinds;
+  for (int i = 0; i < 3; ++i) {
+    wheel->SetDoubleGunTag();
+    engine.runTicks(61);
+    kinds.push_back(
+        wheel->transform().child(wheel->transform().childCount() - 1)->gameObject().name);
+  }
+  EXPECT_THAT(kinds, ::testing::ElementsAre("Target 2", "Target 1", "Target 2"));
+}
+
+TEST_F(ThrowTest, DoubleGunSpawnerStopsWithTheRulesAndOnBadRows) {
+  Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")},
+                              {doubleGun("0,1,2", 30, 0), doubleGun("0,1,2,3,4,5,6,7,8", 30, 10)});
+  EXPECT_THROW(wheel->DoubleGunTag(), eng::ContentError) << "weaponCoefficient 0";
+  EXPECT_EQ(wheel->transform().childCount(), 0);
+
+  eng::GameObject* stateObject = engine.createObject("GameInstance");
+  auto* state = stateObject->addComponent<GameInstance>();
+  state->Level = 5;  // special row 1
+  wheel->nextIndex = 7;
+  try {
+    wheel->DoubleGunTag();
+    ADD_FAILURE() << "kind 8 has a template";
+  } catch (const eng::ContentError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("double-gun kind 8 has no template"));
+  }
+
+  // The rules have stopped the level: nothing comes.
+  eng::GameObject* rulesObject = engine.createObject("GameRule");
+  auto* rules = rulesObject->addComponent<GameRule>();
+  rules->isGameing = false;
+  wheel->gameRule = rules;
+  wheel->nextIndex = 0;
+  wheel->DoubleGunTag();
+  EXPECT_EQ(wheel->transform().childCount(), 0);
+  EXPECT_EQ(wheel->nextIndex, 0);
+  engine.destroyImmediate(rulesObject);
   engine.destroyImmediate(stateObject);
 }
 
