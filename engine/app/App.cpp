@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {
@@ -126,7 +127,11 @@ bool App::pumpEvents() {
   RenderSystem* render = e.system<RenderSystem>();
   if (!render || !render->isOpen()) return true;
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
+  auto poll = [&ev] {
+    DriverAllocations driverScope;
+    return SDL_PollEvent(&ev) != 0;
+  };
+  while (poll()) {
     tellInputEvent(e, ev);
     switch (ev.type) {
       case SDL_QUIT:

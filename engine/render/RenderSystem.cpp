@@ -5,34 +5,26 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// What the leak checker is never to report: allocations that system libraries make on threads
+// of their own (D-Bus, behind SDL's window and input code) and keep until the process ends.
+// It lives here, with the device, so that every program that can open a window carries it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace eng {
 
 namespace {
-
-// The GL driver (Mesa here) keeps allocations for the life of the process on purpose; they are
-// not ours, and a leak report about them would fail every sanitized run that draws.
-class DriverAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() {
-    __lsan_disable();
-  }
-  ~DriverAllocations() {
-    __lsan_enable();
-  }
-#endif
-};
 
 bool isBlack(const Color& c) {
   return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f;
@@ -84,7 +76,7 @@ RenderSystem::~RenderSystem() {
 
 bool RenderSystem::open(const DeviceOptions& options) {
   close();
-  DriverAllocations driver;
+  DriverAllocations driverScope;
   headless_ = options.headless;
   if (headless_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -100,6 +92,13 @@ bool RenderSystem::open(const DeviceOptions& options) {
       Log::error(std::string("cannot start video: ") + SDL_GetError());
       return false;
     }
+  }
+  const char* video = SDL_GetCurrentVideoDriver();
+  const std::string driverName = video ? video : "";
+  if (!headless_ && (driverName == "offscreen" || driverName == "dummy")) {
+    // SDL found no display and settled for a driver that shows nothing.
+    Log::info("no display (video driver \"" + driverName + "\"); running headless");
+    headless_ = true;
   }
   const Uint32 flags =
       headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -129,7 +128,7 @@ bool RenderSystem::open(const DeviceOptions& options) {
 }
 
 void RenderSystem::close() {
-  DriverAllocations driver;
+  DriverAllocations driverScope;
   textures_.setRenderer(nullptr);
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
@@ -252,7 +251,7 @@ void RenderSystem::draw() {
   drawnRenderers_ = 0;
   drawCalls_ = 0;
   if (!sdl_) return;
-  DriverAllocations driver;
+  DriverAllocations driverScope;
   Camera* cam = mainCamera();
   const Color bg = cam ? cam->backgroundColor : Color::black();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -292,7 +291,7 @@ void RenderSystem::draw() {
 }
 
 bool RenderSystem::readPixels(std::vector<std::uint32_t>& out, int& width, int& height) const {
-  DriverAllocations driver;
+  DriverAllocations driverScope;
   if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return false;
   out.assign(static_cast<std::size_t>(width) * height, 0u);
   return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) == 0;
@@ -315,7 +314,7 @@ bool RenderSystem::saveFrame(const std::filesystem::path& pngFile) const {
 }
 
 void RenderSystem::present() {
-  DriverAllocations driver;
+  DriverAllocations driverScope;
   if (sdl_) SDL_RenderPresent(sdl_);
 }
 
