@@ -260,6 +260,7 @@ TEST_F(Menu, ATouchOnTheBackdropShowsABulletHoleUnderTheFingerThatGoesAway) {
   EXPECT_NEAR(at.y, worldOf(touch).y, 1e-3);
   EXPECT_NEAR(at.z, 0.0f, 1e-3) << "at the menu's own depth";
   EXPECT_TRUE(holes[0]->getComponent<eng::ParticleSystem>()->isPlaying());
+  EXPECT_GT(holes[0]->getComponent<eng::ParticleSystem>()->particleCount(), 0);
   EXPECT_EQ(audio->effectsPlaying(), before + 1) << "the touch plays Sound/button";
   EXPECT_NE(sound()->Get("Sound/button"), nullptr);
   EXPECT_FALSE(engine_.sceneLoadPending());
