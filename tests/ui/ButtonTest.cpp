@@ -11,9 +11,9 @@ using namespace uitest;
 constexpr glm::vec2 kOnButton{540, 960};
 constexpr glm::vec2 kBesideButton{800, 960};
 
-class ButtonTest : public UiFixture {
+class UiButtonTest : public UiFixture {
  protected:
-  ButtonTest() {
+  UiButtonTest() {
     button = makeButton(receiver);
     probe = engine.createObject("Probe")->addComponent<OverUiProbe>();
     // Scripted fingers take the lowest free id, as real ones do: the first touch is finger 0.
@@ -24,7 +24,7 @@ class ButtonTest : public UiFixture {
   OverUiProbe* probe = nullptr;
 };
 
-TEST_F(ButtonTest, TouchOnButtonPressesItAndIsOverTheUiInItsFirstTick) {
+TEST_F(UiButtonTest, TouchOnButtonPressesItAndIsOverTheUiInItsFirstTick) {
   input->queueTouchDown(1, 3, kOnButton);
   input->queueTouchUp(4, 3, kOnButton);
   engine.runTicks(1);
@@ -43,7 +43,7 @@ TEST_F(ButtonTest, TouchOnButtonPressesItAndIsOverTheUiInItsFirstTick) {
   EXPECT_EQ(probe->over, std::vector<bool>(4, true));
 }
 
-TEST_F(ButtonTest, TouchBesideTheButtonIsNotOverTheUiAndPressesNothing) {
+TEST_F(UiButtonTest, TouchBesideTheButtonIsNotOverTheUiAndPressesNothing) {
   input->queueTap(1, kBesideButton, 2, 3);
   engine.runTicks(1);
   EXPECT_FALSE(button->isPressed());
@@ -54,7 +54,7 @@ TEST_F(ButtonTest, TouchBesideTheButtonIsNotOverTheUiAndPressesNothing) {
   EXPECT_FALSE(ui->isPointerOverUi(0)) << "a finger that is not down is over nothing";
 }
 
-TEST_F(ButtonTest, ThatCannotBeClickedStillKeepsTouchesOffThePlayfield) {
+TEST_F(UiButtonTest, ThatCannotBeClickedStillKeepsTouchesOffThePlayfield) {
   struct Case {
     const char* name;
     bool interactable, groupInteractable, enabled;
@@ -86,7 +86,7 @@ TEST_F(ButtonTest, ThatCannotBeClickedStillKeepsTouchesOffThePlayfield) {
   }
 }
 
-TEST_F(ButtonTest, SlidingOffBeforeLiftingDoesNotClick) {
+TEST_F(UiButtonTest, SlidingOffBeforeLiftingDoesNotClick) {
   input->queueTouchDown(1, 3, kOnButton);
   input->queueTouchMove(2, 3, kBesideButton);
   input->queueTouchUp(3, 3, kBesideButton);
@@ -98,7 +98,7 @@ TEST_F(ButtonTest, SlidingOffBeforeLiftingDoesNotClick) {
   EXPECT_EQ(receiver->clicks, 0);
 }
 
-TEST_F(ButtonTest, AGraphicOnTopCatchesTheTouchUnlessItLetsTouchesThrough) {
+TEST_F(UiButtonTest, AGraphicOnTopCatchesTheTouchUnlessItLetsTouchesThrough) {
   // A full-screen curtain above the button, drawn later so hit first.
   auto* curtain = widget("curtain", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto* image = curtain->gameObject().addComponent<eng::Image>();
@@ -115,7 +115,7 @@ TEST_F(ButtonTest, AGraphicOnTopCatchesTheTouchUnlessItLetsTouchesThrough) {
   EXPECT_EQ(ui->buttonAt(kOnButton), button);
 }
 
-TEST_F(ButtonTest, ClickRunsEveryHandlerEvenWhenOneThrows) {
+TEST_F(UiButtonTest, ClickRunsEveryHandlerEvenWhenOneThrows) {
   int listened = 0;
   button->onClick.insert(button->onClick.begin(), {&receiver->gameObject(), "", "Fails"});
   button->addListener([&] { ++listened; });
@@ -127,7 +127,7 @@ TEST_F(ButtonTest, ClickRunsEveryHandlerEvenWhenOneThrows) {
   EXPECT_TRUE(log.contains(eng::LogLevel::Error, "ClickReceiver.Fails failed: handler broke"));
 }
 
-TEST_F(ButtonTest, TwoFingersPressTwoButtonsOnTheirOwn) {
+TEST_F(UiButtonTest, TwoFingersPressTwoButtonsOnTheirOwn) {
   ClickReceiver* other = nullptr;
   auto* second = makeButton(other);
   second->gameObject().getComponent<eng::UiRect>()->anchoredPosition = {0, -400};  // y 1260..1460
@@ -143,7 +143,7 @@ TEST_F(ButtonTest, TwoFingersPressTwoButtonsOnTheirOwn) {
   EXPECT_EQ(receiver->clicks, 0);
 }
 
-TEST_F(ButtonTest, ClickBoundInATemplateReachesTheNamedOperation) {
+TEST_F(UiButtonTest, ClickBoundInATemplateReachesTheNamedOperation) {
   const eng::Json tree = eng::Json::parse(R"({
     "name": "Hud", "components": [{"type": "Canvas"}, {"type": "ClickReceiver"}],
     "children": [{"name": "Ok", "components": [

@@ -150,7 +150,12 @@ TEST(UiTestScene, BuildsWithItsPressedButtonAndFlowLightBadge) {
   auto* fill = engine.find("Fill")->getComponent<eng::Image>();
   EXPECT_FLOAT_EQ(fill->fillAmount, 0.6f);
   EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
-  EXPECT_EQ(log.count(eng::LogLevel::Warning), 0);
+  // A machine without sound says so; anything else the scene warns about is a fault of its own.
+  for (const auto& line : log.lines()) {
+    if (line.level == eng::LogLevel::Warning && !line.text.starts_with("audio:")) {
+      ADD_FAILURE() << line.text;
+    }
+  }
 }
 
 }  // namespace

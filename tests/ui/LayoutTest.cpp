@@ -15,7 +15,7 @@ struct LayoutCase {
   eng::UiRectArea tall, small;
 };
 
-class LayoutTest : public UiFixture {};
+class UiLayoutTest : public UiFixture {};
 
 void expectArea(const eng::UiRectArea& got, const eng::UiRectArea& want, const char* what) {
   SCOPED_TRACE(what);
@@ -26,7 +26,7 @@ void expectArea(const eng::UiRectArea& got, const eng::UiRectArea& want, const c
 }
 
 // 540 x 1200 keeps the 1080 reference width at scale 0.5, so the canvas is 1080 x 2400 units.
-TEST_F(LayoutTest, AnchorsAndPivotsPlaceRectanglesOnTwoScreens) {
+TEST_F(UiLayoutTest, AnchorsAndPivotsPlaceRectanglesOnTwoScreens) {
   const LayoutCase cases[] = {
       {"centred",
        {0.5f, 0.5f},
@@ -84,7 +84,7 @@ TEST_F(LayoutTest, AnchorsAndPivotsPlaceRectanglesOnTwoScreens) {
   expectArea(child->screenRect(), {{295, 575}, {25, 10}}, "child, small screen");
 }
 
-TEST_F(LayoutTest, ScaleMatchesWidthHeightOrBetween) {
+TEST_F(UiLayoutTest, ScaleMatchesWidthHeightOrBetween) {
   const glm::vec2 screen{540, 1200};  // width ratio 0.5, height ratio 0.625
   const struct {
     float match, scale;
@@ -95,7 +95,7 @@ TEST_F(LayoutTest, ScaleMatchesWidthHeightOrBetween) {
   }
 }
 
-TEST_F(LayoutTest, MovingTheTransformMovesTheWidgetAndSurvivesAResize) {
+TEST_F(UiLayoutTest, MovingTheTransformMovesTheWidgetAndSurvivesAResize) {
   auto* r = widget("w", {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {40, 40});
   ui->layout();
   // World positions are screen pixels with y up: put the widget's pivot at (300, 500).
@@ -110,7 +110,7 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheWidgetAndSurvivesAResize) {
   expectArea(r->screenRect(), {{140, 960 - 260}, {20, 20}}, "resized");
 }
 
-TEST_F(LayoutTest, WidgetOverAWorldPointSitsOnTheCameraProjection) {
+TEST_F(UiLayoutTest, WidgetOverAWorldPointSitsOnTheCameraProjection) {
   auto* camObject = engine.createObject("Main Camera");
   camObject->tag = "MainCamera";
   camObject->transform().localPosition = {0, 0, -10};
@@ -124,7 +124,7 @@ TEST_F(LayoutTest, WidgetOverAWorldPointSitsOnTheCameraProjection) {
   EXPECT_NEAR(s.center().y, 960.0f - 420.0f, 0.05f);
 }
 
-TEST_F(LayoutTest, TemplateWidgetsReadTheirFields) {
+TEST_F(UiLayoutTest, TemplateWidgetsReadTheirFields) {
   const eng::Json tree = eng::Json::parse(R"({
     "name": "Hud", "components": [{"type": "Canvas", "referenceResolution": [720, 1280]}],
     "children": [{"name": "Label", "components": [
