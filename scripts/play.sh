@@ -7,5 +7,5 @@ scripts/setup.sh release
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build-release/bin/game "$@"
 fi
-echo "No display: playing headless."
-exec build-release/bin/game --headless --ticks 7200 "$@"
+echo "No display: the game plays itself headless and reports each level."
+exec build-release/bin/game --headless --autoplay --ticks 720000 "$@"
