@@ -295,7 +295,11 @@ void UiSystem::drawNode(GameObject& node, const glm::mat4& parent, Group group,
                       canvasScale,
                       group.alpha,
                       tint == tints_.end() ? Color::white() : tint->second};
-    Engine::guard(g->typeName() + ".draw", [&] { g->drawUi(ctx); });
+    try {
+      g->drawUi(ctx);
+    } catch (const std::exception& e) {
+      Engine::logFailure(g->typeName() + ".draw", &e);
+    }
   }
   for (Transform* child : node.transform().children()) {
     drawNode(child->gameObject(), m, group, render, screenHeight, canvasScale);
