@@ -323,11 +323,11 @@ void RenderSystem::step(Phase phase) {
   const float dt = engine_.time().deltaTime;
   // Simulation may create or remove renderers (an effect that ends destroys its object at the
   // end of the tick, a new one joins): walk a copy.
-  std::vector<ObjectId> ids;
-  ids.reserve(renderers_.size());
+  std::vector<ObjectId>& ids = idScratch_;
+  ids.clear();
   for (Renderer* r : renderers_) ids.push_back(r->id());
-  for (ObjectId id : ids) {
-    auto* r = dynamic_cast<Renderer*>(Object::find(id));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    auto* r = dynamic_cast<Renderer*>(Object::find(ids[i]));
     if (!r || !r->isActiveAndEnabled()) continue;
     try {
       r->simulate(dt);
@@ -342,11 +342,11 @@ void RenderSystem::updateVisibility() {
   Camera* cam = mainCamera();
   if (!cam) return;
   const Bounds view = cam->viewBounds();
-  std::vector<ObjectId> ids;
-  ids.reserve(renderers_.size());
+  std::vector<ObjectId>& ids = idScratch_;
+  ids.clear();
   for (Renderer* r : renderers_) ids.push_back(r->id());
-  for (ObjectId id : ids) {
-    auto* r = dynamic_cast<Renderer*>(Object::find(id));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    auto* r = dynamic_cast<Renderer*>(Object::find(ids[i]));
     if (!r) continue;
     GameObject& owner = r->gameObject();
     if (!owner.activeInHierarchy()) {

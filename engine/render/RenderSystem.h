@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Object.h"
 #include "engine/core/System.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureCache.h"
@@ -127,6 +128,8 @@ class RenderSystem : public System {
   std::map<std::string, Shader, std::less<>> shaders_;
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> drawList_;
+  // Ids of the renderers at the start of a pass, reused from tick to tick.
+  std::vector<ObjectId> idScratch_;
   std::vector<Camera*> cameras_;
   std::vector<Light2D*> lights_;
   struct OverlayEntry {
