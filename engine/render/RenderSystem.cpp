@@ -66,8 +66,9 @@ void additiveShader(const DrawContext& ctx) {
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), textures_(engine.resources()) {
-  registerShader(Material::kDefaultShader, defaultShader);
-  registerShader("Sprites/Additive", additiveShader);
+  // The built-in shaders are plain blends, so their draws can be merged.
+  shaders_[Material::kDefaultShader] = {defaultShader, true, SDL_BLENDMODE_BLEND};
+  shaders_["Sprites/Additive"] = {additiveShader, true, SDL_BLENDMODE_ADD};
 }
 
 RenderSystem::~RenderSystem() {
@@ -193,29 +194,60 @@ void RenderSystem::removeLight(Light2D* l) {
 // ---------------------------------------------------------------- shaders
 
 void RenderSystem::registerShader(const std::string& name, Shader shader) {
-  shaders_[name] = std::move(shader);
+  shaders_[name] = {std::move(shader), false, SDL_BLENDMODE_BLEND};
 }
 
 const Shader* RenderSystem::shader(const std::string& name) const {
   auto it = shaders_.find(name);
-  return it == shaders_.end() ? nullptr : &it->second;
+  return it == shaders_.end() ? nullptr : &it->second.fn;
 }
 
 void RenderSystem::submit(const Renderer* renderer, const Material& material,
                           const Geometry& geometry, Color addedLight) {
   if (!sdl_ || geometry.vertices.empty()) return;
-  const Shader* s = shader(material.shader);
-  if (!s) {
+  auto it = shaders_.find(material.shader);
+  if (it == shaders_.end()) {
     if (!warnedShader_) {
       Log::warning("no shader \"" + material.shader + "\"; drawing with " +
                    Material::kDefaultShader);
       warnedShader_ = true;
     }
-    s = shader(Material::kDefaultShader);
+    it = shaders_.find(Material::kDefaultShader);
   }
+  const ShaderEntry& entry = it->second;
+  // World renderers that share a texture and a built-in shader go out as one draw. Widgets are
+  // left alone: their textures may be remade between two of their draws.
+  if (renderer && entry.batchable && isBlack(addedLight)) {
+    if (!batch_.vertices.empty() &&
+        (batch_.texture != geometry.texture || batchBlend_ != entry.blend)) {
+      flush();
+    }
+    const int base = static_cast<int>(batch_.vertices.size());
+    batch_.texture = geometry.texture;
+    batchBlend_ = entry.blend;
+    batch_.vertices.insert(batch_.vertices.end(), geometry.vertices.begin(),
+                           geometry.vertices.end());
+    for (int i : geometry.indices) batch_.indices.push_back(base + i);
+    return;
+  }
+  flush();
   DrawContext ctx{*this, sdl_, renderer, material, geometry, addedLight, engine_.time().time};
-  (*s)(ctx);
+  entry.fn(ctx);
   ++drawCalls_;
+}
+
+void RenderSystem::flush() {
+  if (batch_.vertices.empty()) return;
+  if (batch_.texture) {
+    SDL_SetTextureBlendMode(batch_.texture, batchBlend_);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, batchBlend_);
+  }
+  SDL_RenderGeometry(sdl_, batch_.texture, batch_.vertices.data(),
+                     static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
+                     static_cast<int>(batch_.indices.size()));
+  ++drawCalls_;
+  batch_.clear();
 }
 
 int RenderSystem::addOverlay(int order, Overlay overlay) {
@@ -285,8 +317,10 @@ void RenderSystem::draw() {
       }
     }
   }
+  flush();
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
     Engine::guard("overlay", [&] { overlays_[i].fn(*this); });
+    flush();
   }
 }
 

@@ -73,6 +73,9 @@ class RenderSystem : public System {
   bool readPixels(std::vector<std::uint32_t>& out, int& width, int& height) const;
   bool saveFrame(const std::filesystem::path& pngFile) const;
   void present();
+  // Sends out the draws merged so far; draw() does it at the end of the world and around each
+  // overlay. A shader that draws on its own is always preceded by it.
+  void flush();
 
   // Shaders by name. "Sprites/Default" (alpha blend) and "Sprites/Additive" are built in.
   void registerShader(const std::string& name, Shader shader);
@@ -98,7 +101,7 @@ class RenderSystem : public System {
   Color multipliedLight() const { return multiplied_; }
   Color addedLight() const { return added_; }
 
-  // Counters of the last draw(), for benchmarks.
+  // Counters of the last draw(), for benchmarks (merged draws count once).
   int lastDrawnRenderers() const { return drawnRenderers_; }
   int lastDrawCalls() const { return drawCalls_; }
 
@@ -125,7 +128,14 @@ class RenderSystem : public System {
   glm::ivec2 screenSize_{540, 960};
   TextureCache textures_;
   Geometry scratch_;
-  std::map<std::string, Shader, std::less<>> shaders_;
+  struct ShaderEntry {
+    Shader fn;
+    bool batchable;  // a plain blend of the geometry: consecutive draws may be merged
+    SDL_BlendMode blend;
+  };
+  std::map<std::string, ShaderEntry, std::less<>> shaders_;
+  Geometry batch_;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> drawList_;
   // Ids of the renderers at the start of a pass, reused from tick to tick.
