@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameProgress.h"
+#include "game/core/PlayController.h"
 #include "game/core/events/BoomEvent.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
@@ -82,9 +83,7 @@ void GameRule::start() {
   // A scene may come without the player controller; the rules then only skip what they would
   // have asked of it.
   if (eng::GameObject* player = engine.find("PlayController")) {
-    if (const eng::TypeInfo* type = eng::TypeRegistry::find("PlayController")) {
-      control = player->getComponent(*type);
-    }
+    control = player->getComponent<PlayController>();
   }
 
   try {
@@ -197,7 +196,7 @@ void GameRule::startLevel() {
   } else {
     if (state && !state->isSpecialGun && canShowGunExpired) {
       canShowGunExpired = false;
-      if (eng::Component* player = control.get()) eng::engine().callOperation(*player, "ReloadGun");
+      if (PlayController* player = control.get()) player->ReloadGun();
       hud(UI, [](LevelUI& ui) { ui.GunExpiredPop(); });
     }
     const std::int32_t total =
@@ -471,8 +470,7 @@ void GameRule::NextLevel() {
       startLevel();
     }
     if (!state->isSpecialGun && StageRow(state->Level).line != 0) {
-      // NOT YET BUILT: hiding the current gun's laser sight; the gun and the player
-      // controller that holds it come later.
+      if (PlayController* player = control.get()) player->MissLaser();
     }
   } catch (const eng::ContentError& e) {
     logContentError("NextLevel", e);

@@ -11,6 +11,7 @@
 #include "game/core/DateManager.h"
 
 class Roulette;
+class PlayController;
 class LevelUI;
 class GameInstance;
 namespace Events {
@@ -35,9 +36,7 @@ class GameRule : public eng::Component {
 
   std::int32_t BullNum = -1;
   eng::Ref<Roulette> roulette;
-  // The player controller's component on "PlayController"; its own type joins with it, until
-  // then it is reached through its named operations.
-  eng::Ref<eng::Component> control;
+  eng::Ref<PlayController> control;
   eng::Ref<LevelUI> UI;
   std::int32_t BottleNum = 0;
   std::int32_t ContinuouNum = 0;

@@ -3,6 +3,7 @@
 #include "RulesFixture.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Text.h"
+#include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
 #include "game/core/events/GameOverEvent.h"
 #include "game/core/events/GameStartEvent.h"
