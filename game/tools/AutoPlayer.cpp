@@ -47,25 +47,27 @@ bool AutoPlayer::pressVisibleControl() {
   return false;
 }
 
-bool AutoPlayer::targetInLine() const {
+const eng::GameObject* AutoPlayer::FirstInLine() {
   PlayController* controller = findController();
   auto* physics = eng::engine().system<eng::PhysicsWorld>();
-  if (!controller || !physics) return false;
+  if (!controller || !physics) return nullptr;
   GunBase* gun = controller->gunShoot.get();
-  if (!gun) return false;
+  if (!gun) return nullptr;
   eng::GameObject* muzzle = gun->bulletFireTransform.get();
   const eng::Transform& from = muzzle ? muzzle->transform() : gun->transform();
   const glm::vec3 origin = from.position();
   const glm::vec3 up = gun->transform().up();
   for (const eng::RaycastHit2D& hit : physics->raycastAll({origin.x, origin.y}, {up.x, up.y})) {
     const eng::Collider* c = hit.collider.get();
-    if (!c) continue;
-    const eng::GameObject& o = c->gameObject();
-    if (o.compareTag("Bullet")) continue;
-    // The first solid thing the bullet would meet decides: a target, or the disc in front.
-    return o.compareTag("Destroyable");
+    if (!c || c->gameObject().compareTag("Bullet")) continue;
+    return &c->gameObject();
   }
-  return false;
+  return nullptr;
+}
+
+bool AutoPlayer::TargetInLine() {
+  const eng::GameObject* first = FirstInLine();
+  return first && first->compareTag("Destroyable");
 }
 
 void AutoPlayer::watchLevelEnd() {
@@ -112,7 +114,7 @@ void AutoPlayer::update() {
   if (!controller || !rule || !rule->isGameing) return;
   if (controller->_gameStatus != GameStatus::Playing) return;
   if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
-  if (!targetInLine()) return;
+  if (!TargetInLine()) return;
   if (auto* input = e.system<eng::Input>()) {
     input->queueTap(now + 1, input->toPixels({touchX, touchY}));
     nextShot_ = now + shotInterval;

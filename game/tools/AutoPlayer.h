@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
 // Plays the game like a player, for headless runs and soak tests: it presses through the
@@ -38,9 +39,13 @@ class AutoPlayer : public eng::Component {
 
   static void reflect(eng::TypeBuilder<AutoPlayer>& t);
 
+  // The first solid object a bullet of the player's gun would meet now (null when none): the
+  // aim that both this player and the scene tests go by.
+  static const eng::GameObject* FirstInLine();
+  static bool TargetInLine();
+
  private:
   bool pressVisibleControl();
-  bool targetInLine() const;
   void watchLevelEnd();
 
   std::int64_t nextPress_ = 0;
