@@ -35,7 +35,8 @@ class ScriptRunner : public System {
   void step(Phase phase) override;
 
   // What a press does: the engine calls the operation "Click" of the first component on the
-  // named object that has one (the UI's buttons do; a button that is not interactable ignores it). Returns false when nothing was pressed.
+  // named object that has one (the UI's buttons do; a button that is not interactable ignores it).
+  // Returns false when nothing was pressed.
   static bool press(Engine& engine, const std::string& objectName);
 
  private:
