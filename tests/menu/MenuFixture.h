@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Modules.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -19,6 +17,7 @@
 #include "game/core/GameInstance.h"
 #include "game/services/GameSound.h"
 #include "game/ui/MainUI.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace menutest {
 
@@ -48,23 +47,11 @@ class MenuFixture : public ::testing::Test {
   }
 
   static std::filesystem::path prepare(const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return eng::PreferenceStore::fileIn(dir);
+    return testsupport::freshDataDir(dir);
   }
 
-  // Built in place so that the engine is current before the modules are installed.
-  struct InstalledEngine : eng::Engine {
-    InstalledEngine() {
-      eng::AppOptions options;
-      options.headless = true;
-      eng::installAllModules(*this, options);
-      registerGameTypes();
-      setTargetFrameRate(120);
-      random().seed(2024);
-    }
+  struct InstalledEngine : testsupport::HeadlessEngine {
+    InstalledEngine() : HeadlessEngine(2024) {}
   };
 
   // Loads the menu and runs its first tick (every start-up done).

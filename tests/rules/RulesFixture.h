@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Modules.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameTypes.h"
@@ -20,6 +18,8 @@
 #include "game/core/events/GameEvents.h"
 #include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
+#include "tests/support/EventCounter.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace rulestest {
 
@@ -51,25 +51,7 @@ inline DataClass::Specialstagetable special(int type) {
   return row;
 }
 
-// Counts the events of one kind on the game's bus for as long as it lives.
-class EventCounter {
- public:
-  explicit EventCounter(std::string type)
-      : type_(std::move(type)),
-        listener_(Events::EventListener::make(this, "counter:" + type_,
-                                              [this](Events::Event&) { ++count; })) {
-    Events::GameEvents::AddListener(type_, listener_);
-  }
-  ~EventCounter() { Events::GameEvents::RemoveListener(type_, listener_); }
-  EventCounter(const EventCounter&) = delete;
-  EventCounter& operator=(const EventCounter&) = delete;
-
-  int count = 0;
-
- private:
-  std::string type_;
-  Events::EventListener listener_;
-};
+using testsupport::EventCounter;
 
 // An engine with every module, a preference store on a fresh file and the test HUD canvas.
 class EngineFixture : public ::testing::Test {
@@ -88,24 +70,12 @@ class EngineFixture : public ::testing::Test {
   }
 
   static std::filesystem::path prepare(const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    // For runs outside ctest: a real sound card is neither needed nor wanted.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return eng::PreferenceStore::fileIn(dir);
+    return testsupport::freshDataDir(dir);
   }
 
-  // Built in place so that the engine is current before the modules are installed.
-  struct InstalledEngine : eng::Engine {
-    InstalledEngine() {
-      eng::AppOptions options;
-      options.headless = true;
-      eng::installAllModules(*this, options);
-      registerGameTypes();
+  struct InstalledEngine : testsupport::HeadlessEngine {
+    InstalledEngine() : HeadlessEngine(424242) {
       eng::TypeRegistry::registerType<AdRule>("AdRule");
-      setTargetFrameRate(120);
-      random().seed(424242);
     }
   };
 

@@ -7,36 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Modules.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameTypes.h"
 #include "game/core/events/GameEvents.h"
 #include "game/weapons/BullShellControl.h"
 #include "game/weapons/Bullet.h"
+#include "tests/support/EventCounter.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace weaponstest {
 
-// Counts the events of one kind on the game's bus for as long as it lives.
-class EventCounter {
- public:
-  explicit EventCounter(std::string type)
-      : type_(std::move(type)),
-        listener_(Events::EventListener::make(this, "weapons-counter:" + type_,
-                                              [this](Events::Event&) { ++count; })) {
-    Events::GameEvents::AddListener(type_, listener_);
-  }
-  ~EventCounter() { Events::GameEvents::RemoveListener(type_, listener_); }
-  EventCounter(const EventCounter&) = delete;
-  EventCounter& operator=(const EventCounter&) = delete;
-
-  int count = 0;
-
- private:
-  std::string type_;
-  Events::EventListener listener_;
-};
+using testsupport::EventCounter;
 
 // An engine with every module, seeded, at 120 ticks a second, with a preference store on a
 // fresh file and this folder's fixtures as an extra asset root.
@@ -56,22 +38,11 @@ class WeaponsFixture : public ::testing::Test {
   }
 
   static std::filesystem::path prepare(const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return eng::PreferenceStore::fileIn(dir);
+    return testsupport::freshDataDir(dir);
   }
 
-  struct InstalledEngine : eng::Engine {
-    InstalledEngine() {
-      eng::AppOptions options;
-      options.headless = true;
-      eng::installAllModules(*this, options);
-      registerGameTypes();
-      setTargetFrameRate(120);
-      random().seed(77);
-    }
+  struct InstalledEngine : testsupport::HeadlessEngine {
+    InstalledEngine() : HeadlessEngine(77) {}
   };
 
   template <class T>

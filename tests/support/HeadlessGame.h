@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Modules.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/GameTypes.h"
+
+namespace testsupport {
+
+// The engine as the headless app sets it up: every module installed, the game's types
+// registered, the 120 Hz tick and a fixed seed. Built in place, so that the engine is
+// current while the modules install.
+struct HeadlessEngine : eng::Engine {
+  explicit HeadlessEngine(std::uint64_t seed = 20261222) {
+    eng::AppOptions options;
+    options.headless = true;
+    eng::installAllModules(*this, options);
+    registerGameTypes();
+    setTargetFrameRate(120);
+    random().seed(seed);
+  }
+};
+
+// A fresh, empty data folder for one test, and the drivers a headless test run wants
+// (left alone when the caller chose others). Returns the preference file inside it.
+inline std::filesystem::path freshDataDir(const std::filesystem::path& dir) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return eng::PreferenceStore::fileIn(dir);
+}
+
+}  // namespace testsupport
