@@ -5,14 +5,7 @@
 
 namespace eng {
 
-namespace {
-RenderSystem* currentSystem() {
-  Engine* e = Engine::currentOrNull();
-  return e ? e->system<RenderSystem>() : nullptr;
-}
-}  // namespace
-
-Camera::Camera() : system_(currentSystem()) {
+Camera::Camera() : system_(RenderSystem::current()) {
   if (system_) system_->addCamera(this);
 }
 
@@ -20,7 +13,7 @@ Camera::Camera(const Camera& other)
     : Component(other),
       orthographicSize(other.orthographicSize),
       backgroundColor(other.backgroundColor),
-      system_(currentSystem()) {
+      system_(RenderSystem::current()) {
   if (system_) system_->addCamera(this);
 }
 

@@ -5,14 +5,7 @@
 
 namespace eng {
 
-namespace {
-RenderSystem* currentSystem() {
-  Engine* e = Engine::currentOrNull();
-  return e ? e->system<RenderSystem>() : nullptr;
-}
-}  // namespace
-
-Light2D::Light2D() : system_(currentSystem()) {
+Light2D::Light2D() : system_(RenderSystem::current()) {
   if (system_) system_->addLight(this);
 }
 
@@ -21,7 +14,7 @@ Light2D::Light2D(const Light2D& other)
       color(other.color),
       intensity(other.intensity),
       mode(other.mode),
-      system_(currentSystem()) {
+      system_(RenderSystem::current()) {
   if (system_) system_->addLight(this);
 }
 

@@ -24,6 +24,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace eng {
 
+RenderSystem* RenderSystem::current() {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->system<RenderSystem>() : nullptr;
+}
+
 namespace {
 
 bool isBlack(const Color& c) {

@@ -36,6 +36,10 @@ class Light2D;
 // outside is told nothing until it enters.
 class RenderSystem : public System {
  public:
+  // The render system of the running engine, if there is one (components made outside an
+  // engine, in tools, have none).
+  static RenderSystem* current();
+
   struct DeviceOptions {
     bool headless = false;
     int width = 540;
