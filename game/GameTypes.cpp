@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Reflect.h"
 #include "game/core/DateManager.h"
 #include "game/core/GameInstance.h"
@@ -14,6 +15,7 @@
 #include "game/tools/AutoPlayer.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/NormalBehaviour.h"
 #include "game/ui/SetFlowTexMaterial.h"
 #include "game/weapons/BullShellControl.h"
 #include "game/weapons/Bullet.h"
@@ -47,6 +49,7 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<HandGun>("HandGun");
   eng::TypeRegistry::registerType<PlayController>("PlayController");
   eng::TypeRegistry::registerType<LevelUI>("LevelUI");
+  eng::StateMachineBehaviour::registerType<NormalBehaviour>("NormalBehaviour");
   eng::TypeRegistry::registerType<MainUI>("MainUI");
   eng::TypeRegistry::registerType<GameRule>("GameRule");
   eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");

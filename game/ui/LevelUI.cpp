@@ -1,112 +1,654 @@
 #include "game/ui/LevelUI.h"
 
+#include <cctype>
+#include <charconv>
+#include <exception>
+#include <string_view>
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Color.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
+#include "game/core/events/GameEvents.h"
+#include "game/core/events/GameStartEvent.h"
+#include "game/core/events/ShowGiftEvent.h"
+#include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
+#include "game/weapons/GunBase.h"
+#include "game/wheel/Roulette.h"
 
 namespace {
 
-void setShown(const eng::Ref<eng::GameObject>& object, bool shown) {
-  if (eng::GameObject* o = object.get()) o->setActive(shown);
+const std::string kMissUnspent = "Sprites/Happy/fun_icon_miss01";
+const std::string kMissSpent = "Sprites/Happy/fun_icon_miss02";
+const std::string kDefaultBgm = "Sound/Bgm";
+constexpr eng::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+void setShown(eng::GameObject* object, bool shown) {
+  if (object) object->setActive(shown);
+}
+template <class T>
+void setShown(const eng::Ref<T>& ref, bool shown) {
+  if (T* c = ref.get()) {
+    if constexpr (std::is_same_v<T, eng::GameObject>) {
+      c->setActive(shown);
+    } else {
+      c->gameObject().setActive(shown);
+    }
+  }
+}
+
+void setText(const eng::Ref<eng::Text>& widget, const std::string& text) {
+  if (eng::Text* t = widget.get()) t->text = text;
+}
+
+void setColor(eng::Graphic* g, const eng::Color& c) {
+  if (g) g->color = c;
+}
+
+// Colours of the HUD are written as HTML strings; a bad literal is a programming error, so
+// falling back to white is only a guard.
+eng::Color html(std::string_view text) {
+  return eng::Color::parseHtml(text).value_or(eng::Color::white());
+}
+
+// Tweens of a widget are keyed by the widget as a Graphic.
+void completeTweens(const eng::Graphic* g) {
+  if (g) eng::tween::complete(g, false);
+}
+void completeTweens(eng::GameObject* o) {
+  if (o) eng::tween::complete(&o->transform(), false);
+}
+
+void fadeOut(eng::Graphic* g, float seconds) {
+  if (g) eng::tween::fade(*g, 0.0f, seconds);
+}
+
+GameSound* sound() {
+  return GameSound::Instance.get();
+}
+
+std::int32_t bestScore() {
+  return PlayerSaver::GetInt(PlayerSaver::BESTSCORD);
+}
+
+// A whole decimal number, with optional spaces around it and an optional sign.
+bool parseInt(std::string_view text, std::int32_t& out) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
 
-void LevelUI::show(const eng::Ref<eng::Text>& widget, std::string& shown, std::string text) {
-  shown = std::move(text);
-  if (eng::Text* t = widget.get()) t->text = shown;
+// ---- engine hooks ----
+
+void LevelUI::start() {
+  eng::Engine& engine = eng::engine();
+  if (eng::GameObject* wheel = engine.find("Roulette")) {
+    RouletteTransForm = wheel;
+    roulette = wheel->getComponent<Roulette>();
+  }
+  rules();
+
+  SetContinuouText();
+  playMusic(NormalBgmpath, true);
+
+  Events::GameEvents::AddListener(Events::ShowGiftEvent::TYPE,
+                                  Events::EventListener::make(this, &LevelUI::ShowGiftPop));
+  listening_ = true;
+
+  if (eng::Image* music = BGMImage.get()) {
+    music->sprite = PlayerSaver::GetBool(PlayerSaver::MUSIC, true) ? BGMOpen : BGMClose;
+  }
+  if (eng::Image* effects = soundImage.get()) {
+    effects->sprite = PlayerSaver::GetBool(PlayerSaver::SOUND, true) ? soundOpen : soundClose;
+  }
+  init();
 }
+
+void LevelUI::onDestroy() {
+  if (!listening_) return;
+  Events::GameEvents::RemoveListener(Events::ShowGiftEvent::TYPE,
+                                     Events::EventListener::make(this, &LevelUI::ShowGiftPop));
+  listening_ = false;
+}
+
+void LevelUI::init() {
+  SetBoomNum();
+  SetInfiniteBullNum();
+  SetLaserNum();
+  setText(BestScordText, "Best Score:\n" + std::to_string(bestScore()));
+}
+
+// ---- helpers ----
 
 void LevelUI::setAnimatorBool(const char* name, bool value) {
   if (eng::Animator* a = animator.get()) a->setBool(name, value);
 }
+
+bool LevelUI::animatorBool(const char* name, bool otherwise) {
+  eng::Animator* a = animator.get();
+  return a ? a->getBool(name) : otherwise;
+}
+
+// The rules are found at start, but the canvas's controls can be pressed in the tick the
+// canvas was made, before this component starts.
+GameRule* LevelUI::rules() {
+  if (!gameRule) {
+    if (eng::GameObject* o = eng::engine().find("GameRule")) gameRule = o->getComponent<GameRule>();
+  }
+  return gameRule.get();
+}
+
+void LevelUI::playMusic(const std::string& path, bool canPlay) {
+  if (GameSound* s = sound()) s->PlayBacksound(path, canPlay);
+}
+
+// ---- counters ----
 
 void LevelUI::ShowMainLeveUi() {
   if (eng::Transform* group = transform().find("MainLeveUi")) group->gameObject().setActive(true);
 }
 
 void LevelUI::SetSecord(std::int32_t Secord) {
-  show(SecordText, secordShown, std::to_string(Secord));
+  secordShown = std::to_string(Secord);
+  setText(SecordText, secordShown);
 }
 
 void LevelUI::SetBullText(std::int32_t bull) {
   // Any negative count is unlimited.
-  bullFontSize = bull < 0 ? 90 : 40;
-  show(BullNum, bullShown, bull < 0 ? "\u221E" : "x " + std::to_string(bull));
-  if (eng::Text* t = BullNum.get()) t->fontSize = bullFontSize;
+  bullShown = bull < 0 ? "\u221E" : "x " + std::to_string(bull);
+  if (eng::Text* t = BullNum.get()) {
+    t->fontSize = bull < 0 ? 90 : 40;
+    t->text = bullShown;
+  }
 }
 
 void LevelUI::BullAnim() {
-  // NOT YET BUILT: the low-bullet pulse of the counter (needs the text widget's colour).
+  eng::GameObject* group = leftBull.get();
+  // A pulse still running is cut short at its end, without its own ending.
+  completeTweens(group);
+  setColor(BullNum.get(), kRed);
+  if (!group) return;
+  group->transform().localScale = glm::vec3(1.0f);
+  const eng::Ref<eng::GameObject> groupRef(group);
+  const eng::Ref<eng::Text> text = BullNum;
+  eng::tween::scale(group->transform(), 1.3f, 0.2f).onComplete([groupRef, text] {
+    eng::GameObject* g = groupRef.get();
+    if (!g) return;
+    eng::tween::scale(g->transform(), 1.0f, 0.2f).onComplete([text] {
+      setColor(text.get(), eng::Color::white());
+    });
+  });
 }
 
 void LevelUI::SetSpecialBullNum(std::int32_t num) {
-  if (SpeciclType == 0) show(HapplyGunNum, happyGunShown, "x " + std::to_string(num));
+  if (SpeciclType == 0) setText(HapplyGunNum, "x " + std::to_string(num));
 }
 
 void LevelUI::HappyLevelMissBottle(std::int32_t item) {
-  if (item < 1 || item > 3) return;
-  // NOT YET BUILT: the miss icon's picture and its blink (needs image widgets).
+  eng::Image* icon = nullptr;
+  switch (item) {
+    case 1:
+      icon = MissOne.get();
+      break;
+    case 2:
+      icon = MissTwo.get();
+      break;
+    case 3:
+      icon = MissThree.get();
+      break;
+    default:
+      return;
+  }
+  if (!icon) return;
+  icon->sprite = kMissSpent;
+  // Six legs back and forth: three blinks in 0.6 s, ending opaque.
+  eng::tween::fade(*icon, 0.0f, 0.1f).setLoops(6, eng::LoopType::Yoyo);
 }
 
 void LevelUI::ChangeLifeSilder(float havelife, float life) {
   // A target without life would divide by zero; its bar reads empty.
-  lifeFill = life > 0.0f ? havelife / life : 0.0f;
+  if (eng::Image* bar = DoubleGunLifeSlider.get())
+    bar->fillAmount = life > 0.0f ? havelife / life : 0.0f;
 }
 
 void LevelUI::SetHitLife(float hitLife, const glm::vec3&) {
-  // NOT YET BUILT: emptying the life text when hitLife is 0 (needs the text widget).
-  (void)hitLife;
+  if (hitLife == 0.0f) setText(lifeText, "");
 }
 
-void LevelUI::SetContinuouNum(std::int32_t num) {
-  continuouShown = num;
-  // NOT YET BUILT: the combo words, tiers and the group's pop.
+void LevelUI::SetBullInfiniteText(std::int32_t bull) {
+  setText(BullInfiniteNum, "+ " + std::to_string(bull));
 }
 
-void LevelUI::SetSpecicalContinuouNum(std::int32_t num) {
-  specialContinuouShown = num;
+void LevelUI::SetBoomText(std::int32_t boom) {
+  setText(BoomNum, std::to_string(boom));
 }
 
-void LevelUI::SetCrazyScord(std::int32_t num) {
-  show(CrazyGunNum, crazyScordShown, std::to_string(num));
-  // NOT YET BUILT: the floating bonus text.
-}
-
-void LevelUI::SetDoubleGunScord(std::int32_t num) {
-  show(DoubleGunScord, doubleGunScordShown, std::to_string(num));
-}
-
-std::string LevelUI::propCounter(const std::string& key) {
-  // The offer state of a counter needs a rewarded video, which only the Android bridge can
-  // offer (not built yet): on Linux a counter always shows the stock.
+void LevelUI::propCounter(const std::string& key, std::int32_t canGet,
+                          const eng::Ref<eng::Text>& text, const eng::Ref<eng::Image>& badge) {
   int stock = PlayerSaver::GetInt(key);
+  const GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  const bool offer = canGet <= 1 && bridge && bridge->isRewardVideoAdLoaded() && stock == 0;
+  if (offer) {
+    setColor(text.get(), html("#B32710"));
+    setShown(badge, true);
+    setText(text, "+");
+    return;
+  }
   if (stock < 0) {
     stock = 0;
     PlayerSaver::SaveInt(key, 0);
   }
-  return "x" + std::to_string(stock);
+  setColor(text.get(), html("#323232"));
+  setShown(badge, false);
+  setText(text, "x" + std::to_string(stock));
 }
 
+// Without a game state no offer counter can be low, so the counters show their stock.
 void LevelUI::SetBoomNum() {
-  show(BoomNum, boomShown, propCounter(PlayerSaver::BOOMNUM));
+  const GameInstance* state = GameInstance::instance.get();
+  propCounter(PlayerSaver::BOOMNUM, state ? state->CanGetBoomNum : 2, BoomNum, adBoom);
 }
 
 void LevelUI::SetInfiniteBullNum() {
-  show(BullInfiniteNum, infiniteBullShown, propCounter(PlayerSaver::INFINTEBULLNUM));
+  const GameInstance* state = GameInstance::instance.get();
+  propCounter(PlayerSaver::INFINTEBULLNUM, state ? state->CanGetInfiniteBullNum : 2,
+              BullInfiniteNum, adBull);
 }
 
 void LevelUI::SetLaserNum() {
-  show(LaserNum, laserShown, propCounter(PlayerSaver::LASERNUM));
+  const GameInstance* state = GameInstance::instance.get();
+  propCounter(PlayerSaver::LASERNUM, state ? state->CanGetLaserNum : 2, LaserNum, adLaser);
 }
 
-void LevelUI::RoteAnim(eng::Transform&) {
-  // NOT YET BUILT: the offer button's wiggle.
+// ---- controls ----
+
+void LevelUI::playButtonSound() {
+  if (GameSound* s = sound()) s->PlayOneShot("Sound/button");
+}
+
+void LevelUI::ShowSetting() {
+  setShown(SettingPop, true);
+}
+
+void LevelUI::MissSetting() {
+  setShown(SettingPop, false);
+}
+
+void LevelUI::ChangeSound() {
+  GameSound* s = sound();
+  const bool on = !(s ? s->canPlayOnShot : PlayerSaver::GetBool(PlayerSaver::SOUND, true));
+  if (s) s->canPlayOnShot = on;
+  if (eng::Image* image = soundImage.get()) image->sprite = on ? soundOpen : soundClose;
+  PlayerSaver::SaveBool(PlayerSaver::SOUND, on);
+}
+
+void LevelUI::ChangeBGMSound() {
+  GameSound* s = sound();
+  const bool on = !(s ? s->canPlayBackGround : PlayerSaver::GetBool(PlayerSaver::MUSIC, true));
+  if (s) s->canPlayBackGround = on;
+  if (eng::Image* image = BGMImage.get()) image->sprite = on ? BGMOpen : BGMClose;
+  PlayerSaver::SaveBool(PlayerSaver::MUSIC, on);
+  const GameInstance* state = GameInstance::instance.get();
+  playMusic(state ? state->Bgmpath : kDefaultBgm, on);
+}
+
+void LevelUI::LeftShoot() {
+  const GameRule* rules = this->rules();
+  const PlayController* player = rules ? rules->control.get() : nullptr;
+  if (GunBase* gun = player ? player->LeftgunShoot.get() : nullptr) gun->Shoot();
+}
+
+void LevelUI::RightShoot() {
+  const GameRule* rules = this->rules();
+  const PlayController* player = rules ? rules->control.get() : nullptr;
+  if (GunBase* gun = player ? player->RightgunShoot.get() : nullptr) gun->Shoot();
+}
+
+void LevelUI::ChangeLevel() {
+  const eng::Text* typed = Input.get();
+  std::int32_t level = 0;
+  if (!typed || !parseInt(typed->text, level)) {
+    eng::Log::warning("LevelUI.ChangeLevel: \"" + (typed ? typed->text : std::string()) +
+                      "\" is not a level number");
+    return;
+  }
+  GameInstance* state = GameInstance::instance.get();
+  GameRule* rules = this->rules();
+  if (!state || !rules) return;
+  // The screen that follows announces Level + 2, the typed number.
+  state->Level = level - 2;
+  rules->ToNextLevel();
+}
+
+// ---- combo and score feedback ----
+
+LevelUI::ComboTier LevelUI::TierOf(std::int32_t num) const {
+  if (num >= 200) return {"GODLIKE", &sixSprite};
+  if (num >= 50) return {"UNBELIEVABLE", &fiveSprite};
+  // GREAT wears the third badge and COOL the fourth.
+  if (num >= 20) return {"GREAT", &threeSprite};
+  if (num >= 10) return {"COOL", &fourSprite};
+  if (num >= 5) return {"GOOD", &twoSprite};
+  if (num >= 2) return {"HITS", &oneSprite};
+  return {"", nullptr};
+}
+
+void LevelUI::SetContinuouNum(std::int32_t num) {
+  continuouShown = num;
+  setColor(ContinuousNum.get(), html("#2E1806").withAlpha(0.0f));
+  if (num == 1) {
+    setText(ContinuouNum, "+ 1");
+    setAnimatorBool("isContinuou", true);
+    return;
+  }
+  const ComboTier tier = TierOf(num);
+  if (!tier.sprite) return;
+  setText(ContinuousNum, "+ " + std::to_string(num));
+  setText(ContinuousText, tier.word);
+  if (eng::Image* badge = ContinuousImageBg.get()) badge->sprite = *tier.sprite;
+  CountinuousAnim();
+}
+
+void LevelUI::CountinuousAnim() {
+  eng::GameObject* group = ContinuousForm.get();
+  eng::Image* image = ContinuousImage.get();
+  eng::Text* label = BatterText.get();
+  eng::Text* count = ContinuousNum.get();
+  // The badge and its word fade with the rest, so that a finished combo leaves nothing on
+  // screen (a stale tier would still read "GREAT" after the miss that ended it).
+  eng::Image* badge = ContinuousImageBg.get();
+  eng::Text* word = ContinuousText.get();
+
+  completeTweens(group);
+  for (const eng::Graphic* g :
+       {static_cast<const eng::Graphic*>(image), static_cast<const eng::Graphic*>(label),
+        static_cast<const eng::Graphic*>(count), static_cast<const eng::Graphic*>(badge),
+        static_cast<const eng::Graphic*>(word)}) {
+    completeTweens(g);
+  }
+  setShown(group, true);
+  setColor(image, eng::Color::white());
+  setColor(label, eng::Color::black());
+  setColor(count, eng::Color::black());
+  if (badge) badge->setAlpha(1.0f);
+  if (word) word->setAlpha(1.0f);
+  if (!group) return;
+
+  group->transform().localScale = glm::vec3(1.2f);
+  const eng::Ref<eng::Image> imageRef(image), badgeRef(badge);
+  const eng::Ref<eng::Text> labelRef(label), countRef(count), wordRef(word);
+  eng::tween::scale(group->transform(), 1.0f, 0.2f).onComplete([=] {
+    fadeOut(imageRef.get(), 0.5f);
+    fadeOut(labelRef.get(), 0.5f);
+    fadeOut(countRef.get(), 0.5f);
+    fadeOut(badgeRef.get(), 0.5f);
+    fadeOut(wordRef.get(), 0.5f);
+  });
+}
+
+void LevelUI::DoSpecialContinuouAnim(eng::Text* text, eng::Image* image, eng::GameObject* group) {
+  completeTweens(group);
+  completeTweens(image);
+  completeTweens(text);
+  setShown(group, true);
+  setColor(image, eng::Color::white());
+  setColor(text, eng::Color::black());
+  if (!group) return;
+  group->transform().localScale = glm::vec3(1.2f);
+  const eng::Ref<eng::Image> imageRef(image);
+  const eng::Ref<eng::Text> textRef(text);
+  eng::tween::scale(group->transform(), 1.0f, 0.2f).onComplete([=] {
+    fadeOut(imageRef.get(), 0.5f);
+    fadeOut(textRef.get(), 0.5f);
+  });
+}
+
+void LevelUI::SetSpecicalContinuouNum(std::int32_t num) {
+  if (SpeciclType == 1) {
+    eng::GameObject* group = CrazyContinuouGroupForm.get();
+    const eng::GameObject* wheel = RouletteTransForm.get();
+    auto* ui = eng::engine().system<eng::UiSystem>();
+    if (group && wheel && ui)
+      ui->placeOverWorldPoint(group->transform(), wheel->transform().position());
+    setText(CrazyContinuousNum, "+" + std::to_string(num));
+    DoSpecialContinuouAnim(CrazyContinuousNum.get(), CrazyContinuousImage.get(), group);
+  } else if (SpeciclType == 0) {
+    setText(HappyContinuousNum, "+" + std::to_string(num));
+    DoSpecialContinuouAnim(HappyContinuousNum.get(), HappyContinuousImage.get(),
+                           HappyContinuouGroupForm.get());
+  }
+}
+
+void LevelUI::SetContinuouText() {
+  eng::GameObject* group = ContinuouGroupForm.get();
+  const eng::GameObject* wheel = RouletteTransForm.get();
+  auto* ui = eng::engine().system<eng::UiSystem>();
+  if (group && wheel && ui)
+    ui->placeOverWorldPoint(group->transform(), wheel->transform().position());
+  if (eng::Text* num = ContinuouNum.get()) num->transform().localPosition = glm::vec3(0.0f);
+}
+
+void LevelUI::MoveUp() {
+  eng::Text* num = ContinuouNum.get();
+  if (!num) return;
+  eng::Transform& t = num->transform();
+  const eng::Ref<LevelUI> self(this);
+  eng::tween::moveY(t, t.position().y + 120.0f, 0.4f).onComplete([self] {
+    if (LevelUI* ui = self.get()) ui->SetContinuouText();
+  });
+}
+
+void LevelUI::floatBonus(const eng::Ref<eng::Text>& widget, std::int32_t num) {
+  setText(widget, std::to_string(num));
+  eng::Text* source = widget.get();
+  if (!source) return;
+  eng::Transform& from = source->transform();
+  eng::GameObject* copy = eng::engine().clone(source->gameObject(), from.parent());
+  copy->setActive(true);
+  eng::Transform& t = copy->transform();
+  t.localScale = glm::vec3(1.0f);
+  t.localPosition = from.localPosition + glm::vec3(0.0f, 40.0f, 0.0f);
+  eng::Text* text = copy->getComponent<eng::Text>();
+  text->fontSize = 40;
+  eng::tween::color(*text, eng::Color{1.0f, 1.0f, 1.0f, 0.0f}, 1.0f);
+  // Every hit of a special level is worth 10, whatever the total says.
+  text->text = "+" + std::to_string(10);
+  const eng::Ref<eng::GameObject> ref(copy);
+  eng::tween::moveY(t, t.position().y + 80.0f, 1.0f).onComplete([ref] {
+    if (eng::GameObject* o = ref.get()) eng::engine().destroy(o);
+  });
+}
+
+void LevelUI::SetCrazyScord(std::int32_t num) {
+  floatBonus(CrazyGunNum, num);
+}
+
+void LevelUI::SetDoubleGunScord(std::int32_t num) {
+  floatBonus(DoubleGunScord, num);
+}
+
+// ---- screens ----
+
+void LevelUI::NextLevelAnim(std::int32_t AddBull) {
+  nextLevelBullets = AddBull;
+  GameInstance* state = GameInstance::instance.get();
+  if (state && state->isDoubleGunGame) {
+    state->isDoubleGunGame = false;
+    const GameRule* rules = this->rules();
+    if (PlayController* player = rules ? rules->control.get() : nullptr) player->ReloadGun();
+  }
+  if (notNormalSound) {
+    notNormalSound = false;
+    playMusic(NormalBgmpath, true);
+  }
+  setText(BestScordText, "Best Score:\n" + std::to_string(bestScore()));
+  const std::int32_t level = state ? state->Level : 0;
+  setText(NextLevelText, "Level " + std::to_string(level + 2));
+
+  const bool bonus = AddBull != 0;
+  setShown(AddButtleText, bonus);
+  if (eng::Text* title = NextLevelText.get()) {
+    if (eng::Transform* icon = title->transform().find("Image"))
+      icon->gameObject().setActive(bonus);
+    title->transform().localPosition = bonus ? glm::vec3(0.0f, 36.0f, 0.0f) : glm::vec3(0.0f);
+  }
+  const std::int32_t B = state ? state->bonusBull : 0;
+  setText(AddButtleText, "+ " + std::to_string(AddBull - B) + " (+ " + std::to_string(B) + ")");
+  setAnimatorBool("Nextlevel", true);
+}
+
+void LevelUI::NextLevel() {
+  // The screen's control and the end of its animation both lead here: the first one starts
+  // the level, a second would skip one.
+  if (!animatorBool("Nextlevel", true)) return;
+  setAnimatorBool("Nextlevel", false);
+  const GameInstance* state = GameInstance::instance.get();
+  setText(LevelText, "Level " + std::to_string((state ? state->Level : 0) + 2));
+  if (GameRule* rules = this->rules()) rules->NextLevel();
+}
+
+void LevelUI::GameStart() {
+  // As for NextLevel: the first of the control and the intro's end starts the level.
+  if (!animatorBool("GameOne", true)) return;
+  if (GameRule* rules = this->rules()) rules->init();
+  Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+  setAnimatorBool("GameOne", false);
+}
+
+void LevelUI::ShowGameOverUI() {
+  if (GameSound* s = sound()) {
+    s->PlayBacksound("Sound/GameOver", false);
+    s->PlayOneShot("Sound/GameOver");
+  }
+  GameInstance* state = GameInstance::instance.get();
+  GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  const bool offer = bridge && bridge->isRewardVideoAdLoaded();
+  if (offer && state && state->canRelive) {
+    state->canRelive = false;
+    PlayerSaver::SaveBool(PlayerSaver::CANRELIVE, false);
+    setShown(GameOverButton, false);
+    setShown(KeepLifeButton, true);
+    eng::Button* decline = NoThanks.get();
+    eng::Graphic* look = nullptr;
+    if (decline)
+      look = decline->targetGraphic ? decline->targetGraphic.get()
+                                    : decline->gameObject().getComponent<eng::Image>();
+    const eng::Ref<eng::GameObject> skip = SkipButton;
+    if (look) {
+      eng::tween::fade(*look, 1.0f, 2.0f).onComplete([skip] { setShown(skip, true); });
+    } else {
+      setShown(skip, true);
+    }
+  } else {
+    setShown(GameOverButton, true);
+    setShown(SkipButton, false);
+    setShown(KeepLifeButton, false);
+    setText(GameoverText, "GAME OVER");
+  }
+  PlayerSaver::SaveInt(PlayerSaver::CANLOADGAME, 0);
+  const std::int32_t score = state ? state->Secord : 0;
+  if (bestScore() < score) {
+    PlayerSaver::SaveInt(PlayerSaver::BESTSCORD, score);
+    // The leaderboard is a nicety: a failing Java side must not keep the screen from showing.
+    if (bridge) {
+      try {
+        bridge->SendScord(score);
+      } catch (const std::exception& e) {
+        eng::Log::warning(std::string("LevelUI.ShowGameOverUI: the score was not sent: ") +
+                          e.what());
+      }
+    }
+  }
+  setText(gameoverHightText, "Best Score:" + std::to_string(bestScore()));
+  setShown(GameOver, true);
+  setText(gameoverScordText, std::to_string(score));
+}
+
+void LevelUI::KeepLife() {
+  // The offer belongs to the game-over screen; once play goes on it is spent.
+  if (const eng::GameObject* screen = GameOver.get(); screen && !screen->activeSelf()) return;
+  GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  if (!bridge) return;
+  const eng::Ref<LevelUI> self(this);
+  // The reward comes whatever the bridge says about the video.
+  bridge->showRewardedVideo([self](bool) {
+    LevelUI* ui = self.get();
+    if (!ui) return;
+    Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+    if (GameRule* rules = ui->rules()) {
+      rules->AddBull(12);
+      rules->isGameing = true;
+      rules->isGameOver = false;
+    }
+    setShown(ui->GameOver, false);
+    ui->playMusic(ui->NormalBgmpath, true);
+  });
+}
+
+void LevelUI::ShowSpecialAnim(std::int32_t type) {
+  setAnimatorBool("IsSpecial", true);
+  time = 3;
+  SpeciclType = type;
+  if (eng::Image* bar = HappySlider.get()) {
+    if (eng::Transform* timer = bar->transform().parent()) timer->gameObject().setActive(false);
+  }
+  for (const eng::Ref<eng::Image>& icon : {MissOne, MissTwo, MissThree}) {
+    if (eng::Image* i = icon.get()) i->sprite = kMissUnspent;
+  }
+  // NOT YET BUILT: the intro's screens, SpecialAnimEnd and what follows it.
+}
+
+void LevelUI::ShowScoreAnim() {
+  // NOT YET BUILT: the special level's result screen, which also ends the special level.
+}
+
+void LevelUI::BackToMain() {
+  if (GameInstance* state = GameInstance::instance.get()) {
+    state->BackToMain();
+  } else {
+    eng::engine().loadScene("Main");
+  }
+}
+
+void LevelUI::ReturnMain() {
+  Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+  if (Roulette* wheel = roulette.get()) wheel->CleanAllChild();
+  if (GameInstance* state = GameInstance::instance.get()) {
+    state->Level = 0;
+    if (state->Secord == 0) PlayerSaver::SaveInt(PlayerSaver::CANLOADGAME, 0);
+  }
+  eng::engine().loadScene("Main");
+}
+
+// ---- props, offers and timers ----
+
+void LevelUI::RoteAnim(eng::Transform& target) {
+  // -10, then four swings of 20 degrees, then home: half a second in all.
+  eng::SequenceRef wiggle = eng::tween::sequence(target.gameObject());
+  wiggle.append(eng::tween::localRotate(target, -10.0f, 0.05f))
+      .append(eng::tween::localRotate(target, 10.0f, 0.1f).setLoops(4, eng::LoopType::Yoyo))
+      .append(eng::tween::localRotate(target, 0.0f, 0.05f));
 }
 
 void LevelUI::ShowGetContinueButton() {
@@ -118,9 +660,27 @@ void LevelUI::MissContinueButton() {
 }
 
 void LevelUI::GunExpiredPop() {
-  setShown(GunExpired, true);
-  // NOT YET BUILT: the fade in and out; the notice stays for the second those fades take.
-  eng::engine().invoke(this, "HideGunExpired", 1.0f);
+  eng::GameObject* notice = GunExpired.get();
+  if (!notice) return;
+  notice->setActive(true);
+  eng::Image* image = notice->getComponent<eng::Image>();
+  eng::Text* text = notice->getComponentInChildren<eng::Text>();
+  if (text) eng::tween::fade(*text, 1.0f, 0.5f);
+  if (!image) {
+    eng::engine().invoke(this, "HideGunExpired", 1.0f);
+    return;
+  }
+  const eng::Ref<eng::Image> imageRef(image);
+  const eng::Ref<eng::Text> textRef(text);
+  const eng::Ref<LevelUI> self(this);
+  eng::tween::fade(*image, 1.0f, 0.5f).onComplete([imageRef, textRef, self] {
+    if (eng::Text* t = textRef.get()) eng::tween::fade(*t, 0.0f, 0.5f);
+    if (eng::Image* i = imageRef.get()) {
+      eng::tween::fade(*i, 0.0f, 0.5f).onComplete([self] {
+        if (LevelUI* ui = self.get()) ui->HideGunExpired();
+      });
+    }
+  });
 }
 
 void LevelUI::HideGunExpired() {
@@ -128,82 +688,144 @@ void LevelUI::HideGunExpired() {
 }
 
 void LevelUI::CreatCrazy() {
-  // NOT YET BUILT: the speed-up effect (a copy of the particle template, named "Prop").
+  // NOT YET BUILT: the speed-up effect (a copy of CrazySystem, named "Prop").
 }
 
 void LevelUI::CreatFreeze() {
-  // NOT YET BUILT: the slow-down effect (a copy of the particle template, named "Prop").
+  // NOT YET BUILT: the slow-down effect (a copy of FrezzSystem, named "Prop").
 }
 
 void LevelUI::ResetProp() {
   if (eng::GameObject* effect = eng::engine().find("Prop")) eng::engine().destroy(effect);
 }
 
-void LevelUI::NextLevelAnim(std::int32_t AddBull) {
-  nextLevelBullets = AddBull;
-  // NOT YET BUILT: the screen's texts, its music and giving back the single gun after a
-  // double-gun level.
-  setAnimatorBool("Nextlevel", true);
-}
-
-void LevelUI::ShowSpecialAnim(std::int32_t type) {
-  setAnimatorBool("IsSpecial", true);
-  time = 3;
-  SpeciclType = type;
-  // NOT YET BUILT: hiding the timer group and resetting the miss icons.
-}
-
-void LevelUI::ShowScoreAnim() {
-  // NOT YET BUILT: the special level's result screen, which also ends the special level.
-}
-
-void LevelUI::ShowGameOverUI() {
-  if (GameSound* sound = GameSound::Instance.get()) {
-    sound->PlayBacksound("Sound/GameOver", false);
-    sound->PlayOneShot("Sound/GameOver");
-  }
-  // NOT YET BUILT: the keep-playing offer (it needs a rewarded video, never there on Linux),
-  // the screen's buttons and texts, and the leaderboard.
-  PlayerSaver::SaveInt(PlayerSaver::CANLOADGAME, 0);
-  if (const GameInstance* state = GameInstance::instance.get()) {
-    if (PlayerSaver::GetInt(PlayerSaver::BESTSCORD) < state->Secord) {
-      PlayerSaver::SaveInt(PlayerSaver::BESTSCORD, state->Secord);
-    }
-  }
-  setShown(GameOver, true);
+void LevelUI::ShowGiftPop(Events::Event&) {
+  // NOT YET BUILT: the gift pop-up (input paused, the open button by the offer's availability).
 }
 
 void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
-  t.field("animator", &LevelUI::animator)
+  t.field("LevelText", &LevelUI::LevelText)
+      .field("SecordText", &LevelUI::SecordText)
+      .field("BestScordText", &LevelUI::BestScordText)
+      .field("BullNum", &LevelUI::BullNum)
+      .field("BullInfiniteNum", &LevelUI::BullInfiniteNum)
+      .field("BoomNum", &LevelUI::BoomNum)
+      .field("LaserNum", &LevelUI::LaserNum)
+      .field("ContinuouNum", &LevelUI::ContinuouNum)
+      .field("ContinuousNum", &LevelUI::ContinuousNum)
+      .field("ContinuousText", &LevelUI::ContinuousText)
+      .field("BatterText", &LevelUI::BatterText)
+      .field("HappyContinuousNum", &LevelUI::HappyContinuousNum)
+      .field("CrazyContinuousNum", &LevelUI::CrazyContinuousNum)
+      .field("CrazyGunNum", &LevelUI::CrazyGunNum)
+      .field("DoubleGunScord", &LevelUI::DoubleGunScord)
+      .field("HapplyGunNum", &LevelUI::HapplyGunNum)
+      .field("HapplyTime", &LevelUI::HapplyTime)
+      .field("HapplyStopTime", &LevelUI::HapplyStopTime)
+      .field("CrazyStopTime", &LevelUI::CrazyStopTime)
+      .field("DoubleGunStopTime", &LevelUI::DoubleGunStopTime)
+      .field("BullStopTime", &LevelUI::BullStopTime)
+      .field("NextLevelText", &LevelUI::NextLevelText)
+      .field("AddButtleText", &LevelUI::AddButtleText)
+      .field("GunTitle", &LevelUI::GunTitle)
+      .field("GunDes", &LevelUI::GunDes)
+      .field("gameoverScordText", &LevelUI::gameoverScordText)
+      .field("gameoverHightText", &LevelUI::gameoverHightText)
+      .field("GameoverText", &LevelUI::GameoverText)
+      .field("SpecialSecord", &LevelUI::SpecialSecord)
+      .field("SpecialTimeScord", &LevelUI::SpecialTimeScord)
+      .field("SpecialBottleSecord", &LevelUI::SpecialBottleSecord)
+      .field("SpecialBullSecord", &LevelUI::SpecialBullSecord)
+      .field("SpecialBowiSecord", &LevelUI::SpecialBowiSecord)
+      .field("lifeText", &LevelUI::lifeText)
+      .field("Input", &LevelUI::Input)
+      .field("ContinuousImage", &LevelUI::ContinuousImage)
+      .field("ContinuousImageBg", &LevelUI::ContinuousImageBg)
+      .field("HappyContinuousImage", &LevelUI::HappyContinuousImage)
+      .field("CrazyContinuousImage", &LevelUI::CrazyContinuousImage)
+      .field("GunImage", &LevelUI::GunImage)
+      .field("MissOne", &LevelUI::MissOne)
+      .field("MissTwo", &LevelUI::MissTwo)
+      .field("MissThree", &LevelUI::MissThree)
+      .field("GunExpired", &LevelUI::GunExpired)
+      .field("adBull", &LevelUI::adBull)
+      .field("adBoom", &LevelUI::adBoom)
+      .field("adLaser", &LevelUI::adLaser)
+      .field("soundImage", &LevelUI::soundImage)
+      .field("BGMImage", &LevelUI::BGMImage)
+      .field("HappySlider", &LevelUI::HappySlider)
+      .field("CrazySlider", &LevelUI::CrazySlider)
+      .field("DoubleGunSlider", &LevelUI::DoubleGunSlider)
+      .field("DoubleGunLifeSlider", &LevelUI::DoubleGunLifeSlider)
+      .field("BullSlider", &LevelUI::BullSlider)
+      .field("RouletteTransForm", &LevelUI::RouletteTransForm)
+      .field("ContinuouGroupForm", &LevelUI::ContinuouGroupForm)
+      .field("HappyContinuouGroupForm", &LevelUI::HappyContinuouGroupForm)
+      .field("CrazyContinuouGroupForm", &LevelUI::CrazyContinuouGroupForm)
+      .field("ContinuousForm", &LevelUI::ContinuousForm)
+      .field("leftBull", &LevelUI::leftBull)
       .field("gift", &LevelUI::gift)
+      .field("GunPop", &LevelUI::GunPop)
+      .field("infinitePop", &LevelUI::infinitePop)
+      .field("BombPop", &LevelUI::BombPop)
+      .field("LaserPop", &LevelUI::LaserPop)
       .field("GetGun", &LevelUI::GetGun)
       .field("Getammo", &LevelUI::Getammo)
       .field("GetContinue", &LevelUI::GetContinue)
       .field("bullSlider", &LevelUI::bullSlider)
-      .field("GunExpired", &LevelUI::GunExpired)
       .field("GameOver", &LevelUI::GameOver)
+      .field("SkipButton", &LevelUI::SkipButton)
+      .field("GameOverButton", &LevelUI::GameOverButton)
+      .field("KeepLifeButton", &LevelUI::KeepLifeButton)
+      .field("SettingPop", &LevelUI::SettingPop)
       .field("LeftButton", &LevelUI::LeftButton)
       .field("RightButton", &LevelUI::RightButton)
-      .field("SecordText", &LevelUI::SecordText)
-      .field("BullNum", &LevelUI::BullNum)
-      .field("HapplyGunNum", &LevelUI::HapplyGunNum)
-      .field("CrazyGunNum", &LevelUI::CrazyGunNum)
-      .field("DoubleGunScord", &LevelUI::DoubleGunScord)
-      .field("BullInfiniteNum", &LevelUI::BullInfiniteNum)
-      .field("BoomNum", &LevelUI::BoomNum)
-      .field("LaserNum", &LevelUI::LaserNum)
+      .field("OpenGiftButton", &LevelUI::OpenGiftButton)
+      .field("NoThanks", &LevelUI::NoThanks)
+      .field("oneSprite", &LevelUI::oneSprite)
+      .field("twoSprite", &LevelUI::twoSprite)
+      .field("threeSprite", &LevelUI::threeSprite)
+      .field("fourSprite", &LevelUI::fourSprite)
+      .field("fiveSprite", &LevelUI::fiveSprite)
+      .field("sixSprite", &LevelUI::sixSprite)
+      .field("soundOpen", &LevelUI::soundOpen)
+      .field("soundClose", &LevelUI::soundClose)
+      .field("BGMOpen", &LevelUI::BGMOpen)
+      .field("BGMClose", &LevelUI::BGMClose)
+      .field("CrazySystem", &LevelUI::CrazySystem)
+      .field("FrezzSystem", &LevelUI::FrezzSystem)
+      .field("animator", &LevelUI::animator)
+      .field("gameRule", &LevelUI::gameRule)
+      .field("guns", &LevelUI::guns)
+      .op("init", &LevelUI::init)
       .op("ShowMainLeveUi", &LevelUI::ShowMainLeveUi)
       .op("BullAnim", &LevelUI::BullAnim)
       .op("SetBoomNum", &LevelUI::SetBoomNum)
       .op("SetInfiniteBullNum", &LevelUI::SetInfiniteBullNum)
       .op("SetLaserNum", &LevelUI::SetLaserNum)
+      .op("playButtonSound", &LevelUI::playButtonSound)
+      .op("ShowSetting", &LevelUI::ShowSetting)
+      .op("MissSetting", &LevelUI::MissSetting)
+      .op("ChangeSound", &LevelUI::ChangeSound)
+      .op("ChangeBGMSound", &LevelUI::ChangeBGMSound)
+      .op("LeftShoot", &LevelUI::LeftShoot)
+      .op("RightShoot", &LevelUI::RightShoot)
+      .op("ChangeLevel", &LevelUI::ChangeLevel)
+      .op("SetContinuouText", &LevelUI::SetContinuouText)
+      .op("MoveUp", &LevelUI::MoveUp)
+      .op("CountinuousAnim", &LevelUI::CountinuousAnim)
+      .op("NextLevel", &LevelUI::NextLevel)
+      .op("GameStart", &LevelUI::GameStart)
+      .op("ShowGameOverUI", &LevelUI::ShowGameOverUI)
+      .op("KeepLife", &LevelUI::KeepLife)
+      .op("ShowScoreAnim", &LevelUI::ShowScoreAnim)
+      .op("BackToMain", &LevelUI::BackToMain)
+      .op("ReturnMain", &LevelUI::ReturnMain)
       .op("ShowGetContinueButton", &LevelUI::ShowGetContinueButton)
       .op("MissContinueButton", &LevelUI::MissContinueButton)
       .op("GunExpiredPop", &LevelUI::GunExpiredPop)
       .op("HideGunExpired", &LevelUI::HideGunExpired)
       .op("CreatCrazy", &LevelUI::CreatCrazy)
       .op("CreatFreeze", &LevelUI::CreatFreeze)
-      .op("ResetProp", &LevelUI::ResetProp)
-      .op("ShowScoreAnim", &LevelUI::ShowScoreAnim)
-      .op("ShowGameOverUI", &LevelUI::ShowGameOverUI);
+      .op("ResetProp", &LevelUI::ResetProp);
 }

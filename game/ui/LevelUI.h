@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,59 +12,166 @@
 
 namespace eng {
 class Animator;
+class Button;
+class Image;
 class Text;
 }  // namespace eng
+namespace Events {
+class Event;
+}
+class GameRule;
+class GunBase;
+class Roulette;
 
-// The in-level HUD, on the level canvas "Prefab/UICanvas". The rules push numbers into it and
-// ask it for screens.
+// The in-level HUD and the controller of every screen shown while a level runs, on the level
+// canvas "Prefab/UICanvas" that the rules create at start-up. The rules push numbers into it
+// and ask it for screens; the canvas's buttons and animation events call back into it.
 //
-// What is here so far: the operations the rules call, with their plain data effects (the
-// counters' texts, shown on their text widgets when linked; the offer buttons; the screens'
-// animator flags; the game-over bookkeeping). Each counter also keeps the text it shows, so
-// the rules can be checked without a canvas.
-// NOT YET BUILT: the other widget links, counter colours, the combo words, the score pop-ups,
-// the wiggle and pulse animations, the prop effects, the pop-ups, timers and offers, the result
-// screen, the settings and toggles, the level-jump control and the HUD's own start-up.
+// Built: start-up, the counters (score, bullets, level label, happy-level counters, miss icons,
+// life bar, prop counters), the low-bullet pulse, the settings pop-up and its toggles, the
+// double-gun fire buttons, the level-jump control, the combo words and their pop, the small
+// combo count over the wheel, the special combo counters, the floating bonus texts, the
+// first-level and next-level screens, the game-over screen with its one relive per run and the
+// two ways back to the menu.
+//
+// NOT YET BUILT (their fields, widgets and animator states are in place, their behaviour is
+// not): the props in play (UseBoom, UseInFiniteBull, UseLaser, InfiniteBullTimer), the reward
+// and gift pop-ups (ShowBombUI, ShowLaserUI, ShowUnUseButtle, SetBomb, SetLaser,
+// SetUnuseButtle, ShowGiftPop, OpenGift, CloseGift), the gun pop-up (GunType, SetGun,
+// GetTestGun), the offers (GetAdGun, AddBullNum, GetContinueKeep, the per-frame offer check),
+// the wiggle (RoteAnim), the fades of the gun-expired notice, the prop effects (CreatCrazy,
+// CreatFreeze), the special-level timer (StartTime, StartBowiTime, ChangeValue), the special
+// intros and the happy countdown (SpecialAnimEnd, ShowHappleyAnim, ShowCrazyAnim,
+// ShowDoubleGunAnim, ChangeTime, CrazyAnimEnd, DoubleGunAnimEnd) and the special-level result
+// screen (ShowScoreAnim, SetSpecialSecord, the count-up, Continue, SpecialLevelOverAnim).
 class LevelUI : public eng::Component {
  public:
-  // ---- links ----
-  eng::Ref<eng::Animator> animator;
+  // ---- text widgets ----
+  eng::Ref<eng::Text> LevelText;
+  eng::Ref<eng::Text> SecordText;
+  eng::Ref<eng::Text> BestScordText;
+  eng::Ref<eng::Text> BullNum;
+  eng::Ref<eng::Text> BullInfiniteNum;
+  eng::Ref<eng::Text> BoomNum;
+  eng::Ref<eng::Text> LaserNum;
+  eng::Ref<eng::Text> ContinuouNum;
+  eng::Ref<eng::Text> ContinuousNum;
+  eng::Ref<eng::Text> ContinuousText;
+  eng::Ref<eng::Text> BatterText;
+  eng::Ref<eng::Text> HappyContinuousNum;
+  eng::Ref<eng::Text> CrazyContinuousNum;
+  eng::Ref<eng::Text> CrazyGunNum;
+  eng::Ref<eng::Text> DoubleGunScord;
+  eng::Ref<eng::Text> HapplyGunNum;
+  eng::Ref<eng::Text> HapplyTime;
+  eng::Ref<eng::Text> HapplyStopTime;
+  eng::Ref<eng::Text> CrazyStopTime;
+  eng::Ref<eng::Text> DoubleGunStopTime;
+  eng::Ref<eng::Text> BullStopTime;
+  eng::Ref<eng::Text> NextLevelText;
+  eng::Ref<eng::Text> AddButtleText;
+  eng::Ref<eng::Text> GunTitle;
+  eng::Ref<eng::Text> GunDes;
+  eng::Ref<eng::Text> gameoverScordText;
+  eng::Ref<eng::Text> gameoverHightText;
+  eng::Ref<eng::Text> GameoverText;
+  eng::Ref<eng::Text> SpecialSecord;
+  eng::Ref<eng::Text> SpecialTimeScord;
+  eng::Ref<eng::Text> SpecialBottleSecord;
+  eng::Ref<eng::Text> SpecialBullSecord;
+  eng::Ref<eng::Text> SpecialBowiSecord;
+  eng::Ref<eng::Text> lifeText;
+  eng::Ref<eng::Text> Input;
+
+  // ---- image widgets ----
+  eng::Ref<eng::Image> ContinuousImage;
+  eng::Ref<eng::Image> ContinuousImageBg;
+  eng::Ref<eng::Image> HappyContinuousImage;
+  eng::Ref<eng::Image> CrazyContinuousImage;
+  eng::Ref<eng::Image> GunImage;
+  eng::Ref<eng::Image> MissOne;
+  eng::Ref<eng::Image> MissTwo;
+  eng::Ref<eng::Image> MissThree;
+  // The notice's object: its image (and the first text at or below it) is what fades.
+  eng::Ref<eng::GameObject> GunExpired;
+  eng::Ref<eng::Image> adBull;
+  eng::Ref<eng::Image> adBoom;
+  eng::Ref<eng::Image> adLaser;
+  eng::Ref<eng::Image> soundImage;
+  eng::Ref<eng::Image> BGMImage;
+  eng::Ref<eng::Image> HappySlider;
+  eng::Ref<eng::Image> CrazySlider;
+  eng::Ref<eng::Image> DoubleGunSlider;
+  eng::Ref<eng::Image> DoubleGunLifeSlider;
+  eng::Ref<eng::Image> BullSlider;
+
+  // ---- transforms (their objects) ----
+  eng::Ref<eng::GameObject> RouletteTransForm;  // found at start
+  eng::Ref<eng::GameObject> ContinuouGroupForm;
+  eng::Ref<eng::GameObject> HappyContinuouGroupForm;
+  eng::Ref<eng::GameObject> CrazyContinuouGroupForm;
+  eng::Ref<eng::GameObject> ContinuousForm;
+  eng::Ref<eng::GameObject> leftBull;
+
+  // ---- objects shown and hidden ----
   eng::Ref<eng::GameObject> gift;
+  eng::Ref<eng::GameObject> GunPop;
+  eng::Ref<eng::GameObject> infinitePop;
+  eng::Ref<eng::GameObject> BombPop;
+  eng::Ref<eng::GameObject> LaserPop;
   eng::Ref<eng::GameObject> GetGun;
   eng::Ref<eng::GameObject> Getammo;
   eng::Ref<eng::GameObject> GetContinue;
   eng::Ref<eng::GameObject> bullSlider;
-  // An image widget once the toolkit has them; the notice's object meanwhile.
-  eng::Ref<eng::GameObject> GunExpired;
   eng::Ref<eng::GameObject> GameOver;
+  eng::Ref<eng::GameObject> SkipButton;
+  eng::Ref<eng::GameObject> GameOverButton;
+  eng::Ref<eng::GameObject> KeepLifeButton;
+  eng::Ref<eng::GameObject> SettingPop;
   eng::Ref<eng::GameObject> LeftButton;
   eng::Ref<eng::GameObject> RightButton;
-  eng::Ref<eng::Text> SecordText;
-  eng::Ref<eng::Text> BullNum;
-  eng::Ref<eng::Text> HapplyGunNum;
-  eng::Ref<eng::Text> CrazyGunNum;
-  eng::Ref<eng::Text> DoubleGunScord;
-  eng::Ref<eng::Text> BullInfiniteNum;
-  eng::Ref<eng::Text> BoomNum;
-  eng::Ref<eng::Text> LaserNum;
 
-  // ---- what the counters show ----
+  // ---- buttons ----
+  eng::Ref<eng::Button> OpenGiftButton;
+  eng::Ref<eng::Button> NoThanks;
+
+  // ---- sprites (resource paths) ----
+  std::string oneSprite;
+  std::string twoSprite;
+  std::string threeSprite;
+  std::string fourSprite;
+  std::string fiveSprite;
+  std::string sixSprite;
+  std::string soundOpen;
+  std::string soundClose;
+  std::string BGMOpen;
+  std::string BGMClose;
+
+  // ---- particle templates ----
+  eng::Ref<eng::GameObject> CrazySystem;
+  eng::Ref<eng::GameObject> FrezzSystem;
+
+  // ---- other ----
+  eng::Ref<eng::Animator> animator;
+  eng::Ref<GameRule> gameRule;  // found at start
+  // Gun templates by gun type.
+  std::vector<eng::Ref<GunBase>> guns;
+
+  // ---- what the counters last showed, for checks without a canvas ----
   std::string secordShown;
   std::string bullShown;
-  int bullFontSize = 40;
-  std::string happyGunShown;
-  std::string crazyScordShown;
-  std::string doubleGunScordShown;
   std::int32_t continuouShown = 0;
-  std::int32_t specialContinuouShown = 0;
-  std::string boomShown;
-  std::string infiniteBullShown;
-  std::string laserShown;
-  float lifeFill = 1.0f;
-  // The bonus bullets the next-level screen announces.
+  // The bonus bullets the last next-level screen announced.
   std::int32_t nextLevelBullets = 0;
 
-  // ---- called by the rules ----
+  // ---- engine hooks ----
+  void start() override;
+  void onDestroy() override;
+
+  // ---- start-up ----
+  void init();
+
+  // ---- counters ----
   void ShowMainLeveUi();
   void SetSecord(std::int32_t Secord);
   void SetBullText(std::int32_t bull);
@@ -72,13 +180,44 @@ class LevelUI : public eng::Component {
   void HappyLevelMissBottle(std::int32_t item);
   void ChangeLifeSilder(float havelife, float life);
   void SetHitLife(float hitLife, const glm::vec3& pos);
+  void SetBullInfiniteText(std::int32_t bull);
+  void SetBoomText(std::int32_t boom);
+  void SetBoomNum();
+  void SetInfiniteBullNum();
+  void SetLaserNum();
+
+  // ---- controls ----
+  void playButtonSound();
+  void ShowSetting();
+  void MissSetting();
+  void ChangeSound();
+  void ChangeBGMSound();
+  void LeftShoot();
+  void RightShoot();
+  void ChangeLevel();
+
+  // ---- combo and score feedback ----
   void SetContinuouNum(std::int32_t num);
   void SetSpecicalContinuouNum(std::int32_t num);
   void SetCrazyScord(std::int32_t num);
   void SetDoubleGunScord(std::int32_t num);
-  void SetBoomNum();
-  void SetInfiniteBullNum();
-  void SetLaserNum();
+  void SetContinuouText();
+  void MoveUp();
+  void CountinuousAnim();
+  void DoSpecialContinuouAnim(eng::Text* text, eng::Image* image, eng::GameObject* group);
+
+  // ---- screens ----
+  void NextLevelAnim(std::int32_t AddBull);
+  void NextLevel();
+  void GameStart();
+  void ShowGameOverUI();
+  void KeepLife();
+  void ShowSpecialAnim(std::int32_t type);
+  void ShowScoreAnim();
+  void BackToMain();
+  void ReturnMain();
+
+  // ---- props, offers and timers, as far as the rules need them now ----
   void RoteAnim(eng::Transform& transform);
   void ShowGetContinueButton();
   void MissContinueButton();
@@ -87,22 +226,45 @@ class LevelUI : public eng::Component {
   void CreatCrazy();
   void CreatFreeze();
   void ResetProp();
-  void NextLevelAnim(std::int32_t AddBull);
-  void ShowSpecialAnim(std::int32_t type);
-  void ShowScoreAnim();
-  void ShowGameOverUI();
+  void ShowGiftPop(Events::Event& e);
 
   // The kind of the current or last special level: 0 happy, 1 crazy, 2 double gun.
   std::int32_t specialType() const { return SpeciclType; }
+  // The happy-level countdown's next number.
+  std::int32_t countdown() const { return time; }
+
+  // The combo word and badge of a combo count; an empty word below 2.
+  struct ComboTier {
+    const char* word;
+    const std::string* sprite;
+  };
+  ComboTier TierOf(std::int32_t num) const;
 
   static void reflect(eng::TypeBuilder<LevelUI>& t);
 
  private:
-  // One prop counter: a stock found negative is saved back as 0.
-  static std::string propCounter(const std::string& key);
-  static void show(const eng::Ref<eng::Text>& widget, std::string& shown, std::string text);
+  void propCounter(const std::string& key, std::int32_t canGet, const eng::Ref<eng::Text>& text,
+                   const eng::Ref<eng::Image>& badge);
+  GameRule* rules();
   void setAnimatorBool(const char* name, bool value);
+  bool animatorBool(const char* name, bool otherwise);
+  void floatBonus(const eng::Ref<eng::Text>& widget, std::int32_t num);
+  void playMusic(const std::string& path, bool canPlay);
 
+  const std::string BullSoundPath = "Sound/usBull";
+  const std::string BoomSoundPath = "Sound/useBoom";
+  const std::string LaserSoundPath = "Sound/UseLaser";
+  const std::string ScordSoundPath = "Sound/SpecialScord";
+  const std::string HappyBgmpath = "Sound/Bgm";
+  const std::string CrazyBgmpath = "Sound/Bgm";
+  const std::string NormalBgmpath = "Sound/Bgm";
+
+  eng::Ref<Roulette> roulette;
+  eng::Ref<GunBase> SetGuns;
+  bool notNormalSound = true;
+  bool isOpen = false;
   std::int32_t SpeciclType = 0;
+  float lassTime = 0.0f;
   std::int32_t time = 3;
+  bool listening_ = false;
 };

@@ -62,7 +62,8 @@ class EngineFixture : public ::testing::Test {
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
-    engine_.resources().addRoot(TEST_FIXTURES);
+    // First, so that the stand-in HUD is used rather than the game's own canvas.
+    engine_.resources().addRoot(TEST_FIXTURES, true);
   }
   ~EngineFixture() override {
     engine_.setPrefs(nullptr);
