@@ -333,9 +333,10 @@ void UiSystem::dropTextures(bool destroy) {
 }
 
 void UiSystem::releaseText(ObjectId text) {
+  // First: a closed renderer empties the cache, which would leave a found entry dangling.
+  checkRenderer();
   auto it = texts_.find(text);
   if (it == texts_.end()) return;
-  checkRenderer();
   if (textureOwner_) {
     if (it->second.tex.fill) SDL_DestroyTexture(it->second.tex.fill);
     if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);

@@ -47,7 +47,7 @@ bool AutoPlayer::pressVisibleControl() {
   return false;
 }
 
-const eng::GameObject* AutoPlayer::FirstInLine() {
+const eng::GameObject* AutoPlayer::FirstInLine(float lateralOffset) {
   PlayController* controller = findController();
   auto* physics = eng::engine().system<eng::PhysicsWorld>();
   if (!controller || !physics) return nullptr;
@@ -55,8 +55,8 @@ const eng::GameObject* AutoPlayer::FirstInLine() {
   if (!gun) return nullptr;
   eng::GameObject* muzzle = gun->bulletFireTransform.get();
   const eng::Transform& from = muzzle ? muzzle->transform() : gun->transform();
-  const glm::vec3 origin = from.position();
   const glm::vec3 up = gun->transform().up();
+  const glm::vec3 origin = from.position() + gun->transform().right() * lateralOffset;
   for (const eng::RaycastHit2D& hit : physics->raycastAll({origin.x, origin.y}, {up.x, up.y})) {
     const eng::Collider* c = hit.collider.get();
     if (!c || c->gameObject().compareTag("Bullet")) continue;
@@ -66,8 +66,11 @@ const eng::GameObject* AutoPlayer::FirstInLine() {
 }
 
 bool AutoPlayer::TargetInLine() {
+  // The middle and both edges of the bullet's path: a target only grazed at the moment of the
+  // shot would have turned away by the time the bullet gets there.
   const eng::GameObject* first = FirstInLine();
-  return first && first->compareTag("Destroyable");
+  return first && first->compareTag("Destroyable") && FirstInLine(-0.2f) == first &&
+         FirstInLine(0.2f) == first;
 }
 
 void AutoPlayer::watchLevelEnd() {

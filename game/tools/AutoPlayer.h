@@ -39,9 +39,10 @@ class AutoPlayer : public eng::Component {
 
   static void reflect(eng::TypeBuilder<AutoPlayer>& t);
 
-  // The first solid object a bullet of the player's gun would meet now (null when none): the
-  // aim that both this player and the scene tests go by.
-  static const eng::GameObject* FirstInLine();
+  // The first solid object a bullet of the player's gun would meet now (null when none), on a
+  // line `lateralOffset` units beside the gun's own: the aim that both this player and the
+  // scene tests go by.
+  static const eng::GameObject* FirstInLine(float lateralOffset = 0.0f);
   static bool TargetInLine();
 
  private:

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/app/ScriptRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
+#include "game/tools/AutoPlayer.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace scenetest {
+
+// The whole game as the app runs it headless: the real scenes "Main" and "Menu", the real
+// templates and tables, a preference store on a fresh folder, a seeded generator and a
+// 540 x 960 offscreen screen. Tests drive it the way a player does: they press buttons by
+// name and touch the playfield when the gun is lined up.
+class GameFlow : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  GameFlow() : store_(testsupport::freshDataDir(dir())) {
+    engine_.setPrefs(&store_);
+    eng::RenderSystem::DeviceOptions device;
+    device.headless = true;
+    device.width = kWidth;
+    device.height = kHeight;
+    engine_.system<eng::RenderSystem>()->open(device);
+    engine_.system<eng::Input>()->setScreenSize(kWidth, kHeight);
+  }
+  ~GameFlow() override {
+    engine_.system<eng::RenderSystem>()->close();
+    engine_.setPrefs(nullptr);
+    std::filesystem::remove_all(dir());
+  }
+
+  static std::filesystem::path dir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::temp_directory_path() /
+           ("wheelshot_scene_" + std::string(info->test_suite_name()) + "_" + info->name());
+  }
+
+  eng::Engine& engine() { return engine_; }
+  eng::PreferenceStore& prefs() { return store_; }
+  GameInstance* state() { return GameInstance::instance.get(); }
+  GameRule* rule() {
+    eng::GameObject* o = engine_.find("GameRule");
+    return o ? o->getComponent<GameRule>() : nullptr;
+  }
+  PlayController* player() {
+    eng::GameObject* o = engine_.find("PlayController");
+    return o ? o->getComponent<PlayController>() : nullptr;
+  }
+
+  void openMain() {
+    engine_.loadSceneNow("Main");
+    engine_.tick();
+  }
+
+  // Ticks until `done` holds; false when `maxTicks` went by first.
+  bool tickUntil(const std::function<bool()>& done, int maxTicks) {
+    for (int i = 0; i < maxTicks; ++i) {
+      if (done()) return true;
+      engine_.tick();
+    }
+    return done();
+  }
+
+  bool isActive(const std::string& name) { return engine_.find(name) != nullptr; }
+
+  // Waits for the named control to show, then clicks it.
+  bool press(const std::string& name, int maxTicks = 1200) {
+    if (!tickUntil([&] { return isActive(name); }, maxTicks)) return false;
+    const bool pressed = eng::ScriptRunner::press(engine_, name);
+    engine_.tick();
+    return pressed;
+  }
+
+  bool playing() {
+    GameRule* r = rule();
+    PlayController* p = player();
+    return r && p && r->isGameing && p->_gameStatus == GameStatus::Playing;
+  }
+
+  // Plays through the screens between levels (the first level's intro, the next-level
+  // screen) until a level with targets takes touches.
+  bool enterPlay(int maxTicks = 3000) {
+    static const char* const kScreens[] = {"GameStart", "NextLevel"};
+    return tickUntil(
+        [&] {
+          if (playing() && rule()->BottleNum > 0) return true;
+          for (const char* name : kScreens) {
+            if (isActive(name)) eng::ScriptRunner::press(engine_, name);
+          }
+          return false;
+        },
+        maxTicks);
+  }
+
+  bool bulletsInFlight() { return !engine_.findObjectsWithTag("Bullet").empty(); }
+
+  // A finger tap on the middle of the playfield, below the wheel and away from the HUD.
+  void tapPlayfield() {
+    auto* input = engine_.system<eng::Input>();
+    input->queueTap(engine_.time().frameCount + 1, input->toPixels({0.5f, 0.62f}));
+  }
+
+  // Waits until the gun lines up with what `wanted` accepts, fires once and waits for the
+  // bullet to end. False when the shot never lined up.
+  bool shootWhen(const std::function<bool(const eng::GameObject*)>& wanted, int maxTicks = 6000) {
+    if (!tickUntil(
+            [&] { return playing() && !bulletsInFlight() && wanted(AutoPlayer::FirstInLine()); },
+            maxTicks)) {
+      return false;
+    }
+    tapPlayfield();
+    engine_.tick();
+    engine_.tick();
+    return tickUntil([&] { return !bulletsInFlight(); }, 600);
+  }
+  // A target squarely in line: the bullet's path and both its edges meet the same one, so the
+  // wheel's turn during the bullet's flight cannot take it past.
+  bool shootTarget() {
+    return shootWhen([](const eng::GameObject*) { return AutoPlayer::TargetInLine(); });
+  }
+  // The disc itself (no target in the way).
+  bool shootDisc() {
+    return shootWhen([](const eng::GameObject* o) { return o && o->name == "Roulette"; });
+  }
+
+ private:
+  eng::PreferenceStore store_;
+  testsupport::HeadlessEngine engine_;
+};
+
+}  // namespace scenetest

@@ -1,0 +1,193 @@
+// The rules of one level, played in the real game scene with real bullets: the wheel turns,
+// the test waits until the gun lines up and touches the playfield, as a player would.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameFlowFixture.h"
+#include "game/core/DateManager.h"
+#include "game/core/events/BottleBreakEvent.h"
+#include "game/core/events/GameEvents.h"
+#include "game/core/events/HitTargetEvent.h"
+#include "game/core/events/PropEvent.h"
+#include "game/core/events/ShowGiftEvent.h"
+#include "game/wheel/Target.h"
+
+namespace scenetest {
+namespace {
+
+// A slow outer wheel, no inner ring: every target comes past the gun in a few seconds.
+// `bullets` is what the row hands out when its level starts.
+DataClass::Stagetable row(const std::string& target, int bullets) {
+  DataClass::Stagetable r;
+  r.ID = 1;
+  r.name = "test";
+  r.type = 0;
+  r.position = 0;
+  r.spinRateAndOritation = "0.3,0.3,3,3|0.3,0.3,3,3";
+  r.target = target;
+  r.originalBullet = bullets;
+  r.getBullet = bullets;
+  r.box = "prop,60;gun,20;gun,20";
+  r.line = 0;
+  r.gunRate = "win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5";
+  return r;
+}
+
+DataClass::Specialstagetable happyRow() {
+  DataClass::Specialstagetable r;
+  r.id = 1;
+  r.type = 0;
+  r.target = "1,8";
+  r.power = "3,6;8,12";
+  return r;
+}
+
+// Everything the bus says during a test, in order, as "kind:payload".
+struct BusLog {
+  std::vector<std::string> lines;
+  void OnBreak(Events::BottleBreakEvent& e) {
+    lines.push_back(std::string("break:") + (e.isHit ? "hit" : "miss"));
+  }
+  void OnHit(Events::HitTargetEvent& e) {
+    lines.push_back("hit:" + std::to_string(e.score) + "," + std::to_string(e.type));
+  }
+  void OnGift(Events::ShowGiftEvent&) { lines.push_back("gift"); }
+  void OnProp(Events::PropEvent& e) { lines.push_back("prop:" + std::to_string(e.type)); }
+  BusLog() {
+    Events::GameEvents::AddListener(Events::BottleBreakEvent::TYPE,
+                                    Events::EventListener::make(this, &BusLog::OnBreak));
+    Events::GameEvents::AddListener(Events::HitTargetEvent::TYPE,
+                                    Events::EventListener::make(this, &BusLog::OnHit));
+    Events::GameEvents::AddListener(Events::ShowGiftEvent::TYPE,
+                                    Events::EventListener::make(this, &BusLog::OnGift));
+    Events::GameEvents::AddListener(Events::PropEvent::TYPE,
+                                    Events::EventListener::make(this, &BusLog::OnProp));
+  }
+  ~BusLog() {
+    Events::GameEvents::RemoveListener(Events::BottleBreakEvent::TYPE,
+                                       Events::EventListener::make(this, &BusLog::OnBreak));
+    Events::GameEvents::RemoveListener(Events::HitTargetEvent::TYPE,
+                                       Events::EventListener::make(this, &BusLog::OnHit));
+    Events::GameEvents::RemoveListener(Events::ShowGiftEvent::TYPE,
+                                       Events::EventListener::make(this, &BusLog::OnGift));
+    Events::GameEvents::RemoveListener(Events::PropEvent::TYPE,
+                                       Events::EventListener::make(this, &BusLog::OnProp));
+  }
+  int count(const std::string& line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+};
+
+class LevelRulesScene : public GameFlow {
+ protected:
+  // The game scene at level index `level` with the given tables, the way the menu enters it,
+  // played up to the moment the level takes touches.
+  void startLevel(std::vector<DataClass::Stagetable> rows, int level = 0, int carried = 0) {
+    openMain();
+    ASSERT_NE(state(), nullptr);
+    DateManager tables;
+    tables.stagetables = std::move(rows);
+    tables.specialstables = {happyRow(), happyRow()};
+    state()->date = tables;
+    state()->bonusBull = 2;
+    state()->BullNum = carried;
+    // Level index 0 starts with the first level's intro; any other index L is entered as a
+    // continued game saved at L - 1, which announces and then plays L.
+    state()->Level = level == 0 ? 0 : level - 1;
+    engine().loadScene("Menu");
+    ASSERT_TRUE(tickUntil([&] { return rule() != nullptr; }, 10));
+    ASSERT_TRUE(enterPlay()) << "the level never started";
+  }
+};
+
+TEST_F(LevelRulesScene, WonLevelCarriesItsBulletsIntoTheNext) {
+  startLevel({row("1,1", 8), row("1,3", 10)});
+  EXPECT_EQ(rule()->BullNum, 10) << "0 carried + 8 + 2";
+  EXPECT_EQ(rule()->BottleNum, 1);
+  // Two shots at the bare disc, then the last bottle: 7 bullets left.
+  ASSERT_TRUE(shootDisc());
+  ASSERT_TRUE(shootDisc());
+  ASSERT_TRUE(shootTarget());
+  EXPECT_FALSE(rule()->isGameing) << "the last target broke: the level is over";
+  EXPECT_EQ(state()->BullNum, 7);
+  ASSERT_TRUE(enterPlay());
+  EXPECT_EQ(state()->Level, 1);
+  EXPECT_EQ(rule()->BullNum, 19) << "7 carried + 10 + 2";
+  EXPECT_EQ(rule()->BottleNum, 3);
+}
+
+TEST_F(LevelRulesScene, LayeredBottleTakesThreeHitsWithItsReports) {
+  // Kind 3 is the heavy bottle, TargetType 3.
+  startLevel({row("3,1", 8), row("1,3", 8)});
+  BusLog bus;
+  ASSERT_TRUE(shootTarget());
+  ASSERT_TRUE(shootTarget());
+  EXPECT_EQ(bus.lines, (std::vector<std::string>{"hit:2,2", "hit:2,2"}));
+  EXPECT_EQ(rule()->BottleNum, 1);
+  ASSERT_TRUE(shootTarget());
+  EXPECT_EQ(bus.lines, (std::vector<std::string>{"hit:2,2", "hit:2,2", "break:hit", "hit:1,1"}));
+  EXPECT_EQ(rule()->BottleNum, 0);
+  EXPECT_EQ(state()->Secord, 1 + 2 + 3) << "three hits in a row";
+}
+
+// A gift sends no speed prop: its break reports are the gift, then the break and the hit.
+TEST_F(LevelRulesScene, GiftBottleSendsOnlyTheGiftEvent) {
+  // Kind 6 is the gift bottle; a plain one keeps the level going after it.
+  startLevel({row("6,1;1,1", 8), row("1,3", 8)});
+  BusLog bus;
+  ASSERT_TRUE(shootWhen([](const eng::GameObject* o) {
+    const Target* t = o ? o->getComponent<Target>() : nullptr;
+    return t && t->isGift;
+  }));
+  EXPECT_EQ(bus.lines, (std::vector<std::string>{"gift", "break:hit", "hit:1,1"}));
+}
+
+TEST_F(LevelRulesScene, LastBulletBreakingTheLastTargetWins) {
+  startLevel({row("1,1", 0), row("1,3", 8)});  // 0 + 0 + 2 bullets
+  ASSERT_TRUE(shootDisc());
+  EXPECT_EQ(rule()->BullNum, 1);
+  ASSERT_TRUE(shootTarget());
+  EXPECT_FALSE(rule()->isGameOver);
+  EXPECT_EQ(state()->BullNum, 0);
+  ASSERT_TRUE(enterPlay());
+  EXPECT_EQ(state()->Level, 1) << "won, not lost";
+}
+
+TEST_F(LevelRulesScene, LastBulletOnTheDiscEndsTheGame) {
+  startLevel({row("1,2", 0), row("1,3", 8)});
+  ASSERT_TRUE(shootDisc());
+  ASSERT_TRUE(shootDisc());
+  EXPECT_FALSE(rule()->isGameing);
+  EXPECT_EQ(rule()->BullNum, 0);
+  EXPECT_EQ(state()->Level, 0);
+  EXPECT_TRUE(tickUntil([&] { return isActive("GameOver"); }, 600)) << "the game-over screen";
+}
+
+TEST_F(LevelRulesScene, MissEndsTheCombo) {
+  startLevel({row("1,3", 8), row("1,3", 8)});
+  ASSERT_TRUE(shootTarget());
+  ASSERT_TRUE(shootTarget());
+  EXPECT_EQ(rule()->ContinuouNum, 2);
+  EXPECT_EQ(state()->Secord, 3);
+  ASSERT_TRUE(shootDisc());
+  EXPECT_EQ(rule()->ContinuouNum, 0);
+  // The disc's own report may come before or after the miss (the two sides of one contact),
+  // so it adds the old combo or nothing; after it a new run starts from 1.
+  const int afterMiss = state()->Secord;
+  EXPECT_TRUE(afterMiss == 3 || afterMiss == 5) << afterMiss;
+  ASSERT_TRUE(shootTarget());
+  EXPECT_EQ(state()->Secord, afterMiss + 1);
+}
+
+TEST_F(LevelRulesScene, WinningLevelIndexFourAnnouncesSpecialRowZero) {
+  std::vector<DataClass::Stagetable> rows(6, row("1,3", 8));
+  rows[4] = row("1,1", 8);
+  startLevel(rows, 4);
+  ASSERT_TRUE(shootTarget());
+  EXPECT_TRUE(rule()->isSpaiclLevel) << "after the fifth level comes a special level";
+  EXPECT_EQ(state()->Level, 4) << "a special level does not raise the level index";
+}
+
+}  // namespace
+}  // namespace scenetest
