@@ -32,7 +32,8 @@ void AutoPlayer::reflect(eng::TypeBuilder<AutoPlayer>& t) {
       .field("pressInterval", &AutoPlayer::pressInterval)
       .field("shotInterval", &AutoPlayer::shotInterval)
       .field("touchX", &AutoPlayer::touchX)
-      .field("touchY", &AutoPlayer::touchY);
+      .field("touchY", &AutoPlayer::touchY)
+      .field("idleLimit", &AutoPlayer::idleLimit);
 }
 
 bool AutoPlayer::pressVisibleControl() {
@@ -80,9 +81,13 @@ void AutoPlayer::watchLevelEnd() {
     wasPlaying_ = false;
     return;
   }
-  const bool playing = rule->isGameing && !rule->isSpaiclLevel;
-  if (playing && !wasPlaying_) levelAtStart_ = state->Level + 1;
-  if (!playing && wasPlaying_ && !rule->isSpaiclLevel) {
+  const bool playing = rule->isGameing;
+  const std::int64_t now = eng::engine().time().frameCount;
+  if (playing && !wasPlaying_) {
+    levelAtStart_ = state->Level + 1;
+    specialAtStart_ = rule->isSpaiclLevel;
+  }
+  if (!playing && wasPlaying_ && !specialAtStart_) {
     LevelResult r;
     r.level = levelAtStart_;
     r.score = state->Secord;
@@ -100,6 +105,17 @@ void AutoPlayer::watchLevelEnd() {
       }
       gameOverSeen_ = true;
     }
+    idleSince_ = now;
+  }
+  if (playing) idleSince_ = now;
+  // Nothing to press and nothing to play for this long: the game waits for something this
+  // player cannot do (a special level's own play, say). Say so and end the run.
+  if (!playing && now - idleSince_ > idleLimit) {
+    std::printf("stopped: the game waited %d s at level %d (%s)\n",
+                static_cast<int>((now - idleSince_) / eng::engine().time().targetFrameRate),
+                state->Level + 1, rule->isSpaiclLevel ? "a special level" : "a screen");
+    std::fflush(stdout);
+    eng::engine().requestQuit();
   }
   wasPlaying_ = playing;
 }

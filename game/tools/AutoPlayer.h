@@ -25,6 +25,8 @@ class AutoPlayer : public eng::Component {
   // Where it touches the playfield, from 0 to 1 across and down the screen.
   float touchX = 0.5f;
   float touchY = 0.62f;
+  // Ticks without play after which the run ends (the screens between levels take about 3 s).
+  int idleLimit = 120 * 20;
 
   void update() override;
 
@@ -53,6 +55,8 @@ class AutoPlayer : public eng::Component {
   std::int64_t nextShot_ = 0;
   bool wasPlaying_ = false;
   int levelAtStart_ = 0;
+  bool specialAtStart_ = false;
+  std::int64_t idleSince_ = 0;
   bool gameOverSeen_ = false;
   std::vector<LevelResult> results_;
 };
