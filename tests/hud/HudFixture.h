@@ -30,12 +30,7 @@ class HudFixture : public ::testing::Test {
 
   HudFixture() : store_(testsupport::freshDataDir(dir())) {
     engine_.setPrefs(&store_);
-    eng::RenderSystem::DeviceOptions device;
-    device.headless = true;
-    device.width = kWidth;
-    device.height = kHeight;
-    engine_.system<eng::RenderSystem>()->open(device);
-    engine_.system<eng::Input>()->setScreenSize(kWidth, kHeight);
+    testsupport::openScreen(engine_, kWidth, kHeight);
   }
   // The renderer closes with the engine, after the widgets that drew with it are gone.
   ~HudFixture() override {

@@ -31,15 +31,10 @@ class GameFlow : public ::testing::Test {
 
   GameFlow() : store_(testsupport::freshDataDir(dir())) {
     engine_.setPrefs(&store_);
-    eng::RenderSystem::DeviceOptions device;
-    device.headless = true;
-    device.width = kWidth;
-    device.height = kHeight;
-    engine_.system<eng::RenderSystem>()->open(device);
-    engine_.system<eng::Input>()->setScreenSize(kWidth, kHeight);
+    testsupport::openScreen(engine_, kWidth, kHeight);
   }
+  // The renderer closes with the engine, after the widgets that drew with it are gone.
   ~GameFlow() override {
-    engine_.system<eng::RenderSystem>()->close();
     engine_.setPrefs(nullptr);
     std::filesystem::remove_all(dir());
   }

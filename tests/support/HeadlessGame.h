@@ -8,7 +8,9 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Modules.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 
 namespace testsupport {
@@ -35,6 +37,17 @@ inline std::filesystem::path freshDataDir(const std::filesystem::path& dir) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return eng::PreferenceStore::fileIn(dir);
+}
+
+// An offscreen screen of the given size, for tests that draw or that need the camera's view
+// (bullets and shells leave it); input maps touches onto the same size.
+inline void openScreen(eng::Engine& engine, int width, int height) {
+  eng::RenderSystem::DeviceOptions device;
+  device.headless = true;
+  device.width = width;
+  device.height = height;
+  engine.system<eng::RenderSystem>()->open(device);
+  engine.system<eng::Input>()->setScreenSize(width, height);
 }
 
 }  // namespace testsupport
