@@ -1,0 +1,77 @@
+// The game binary itself, driven the way tools and CI drive it: --script in, --report out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+std::filesystem::path gameBinary() {
+  // The test binaries are built next to the game.
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "game";
+}
+
+nlohmann::json runGame(const std::string& args, const std::filesystem::path& dir) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto report = dir / "report.json";
+  const std::string command = gameBinary().string() + " --headless --seed 5 --data-dir " +
+                              (dir / "data").string() + " --report " + report.string() + " " +
+                              args + " > " + (dir / "out.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command;
+  std::ifstream in(report);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(CommandLineTest, ScriptedRunReportsTheGameState) {
+  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_script";
+  const auto report =
+      runGame("--ticks 900 --script " + std::string(TEST_FIXTURES) + "/first-shots.script", dir);
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["tick"], 900);
+  EXPECT_EQ(report["scene"], "Menu");
+  const auto& rule = report["components"]["GameRule"];
+  const auto& state = report["components"]["GameInstance"];
+  ASSERT_TRUE(rule.is_object());
+  EXPECT_EQ(state["Level"], 0);
+  // The first row hands out its bullets plus 2; three touches fired three of them, the touch
+  // on the settings button none.
+  EXPECT_EQ(rule["isGameing"], true);
+  const int shots = rule["BullNum"].get<int>();
+  EXPECT_EQ(report["prefs"]["Can load game"], 1) << "the level start wrote a snapshot";
+  EXPECT_EQ(report["prefs"]["Last bull num"].get<int>() + 2 + 7 - 3, shots)
+      << "carried bullets + the row's 7 + the bonus 2, less the three shots";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, BadScriptLineStopsWithItsPlace) {
+  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_bad";
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "bad.script";
+  std::ofstream(script) << "10 press StartGame\n20 jump 0.5 0.5\n";
+  const std::string command = gameBinary().string() + " --headless --ticks 30 --data-dir " +
+                              (dir / "data").string() + " --script " + script.string() + " > " +
+                              (dir / "out.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_NE(status, 0);
+  std::ifstream out(dir / "out.txt");
+  const std::string text((std::istreambuf_iterator<char>(out)), {});
+  EXPECT_NE(text.find("bad.script:2"), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, AutoplayPrintsALinePerLevel) {
+  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_autoplay";
+  const auto report = runGame("--autoplay --ticks 4000", dir);
+  std::ifstream out(dir / "out.txt");
+  const std::string text((std::istreambuf_iterator<char>(out)), {});
+  EXPECT_NE(text.find("level 1: score "), std::string::npos) << text;
+  ASSERT_TRUE(report.is_object());
+  EXPECT_GE(report["components"]["GameInstance"]["Level"].get<int>(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
