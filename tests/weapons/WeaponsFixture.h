@@ -30,7 +30,8 @@ class WeaponsFixture : public ::testing::Test {
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
-    engine_.resources().addRoot(TEST_FIXTURES);
+    // First, so that the bare test HUD stands in for the game's own.
+    engine_.resources().addRoot(TEST_FIXTURES, true);
   }
   ~WeaponsFixture() override {
     engine_.setPrefs(nullptr);
