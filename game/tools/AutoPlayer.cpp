@@ -97,16 +97,17 @@ void AutoPlayer::watchLevelEnd() {
     std::printf("level %d: score %d, bullets left %d, %s\n", r.level, r.score, r.bulletsLeft,
                 r.won ? "won" : "lost");
     std::fflush(stdout);
-    if (!r.won) {
-      if (gameOverSeen_ || !state->canRelive) {
-        std::printf("game over: score %d\n", r.score);
-        std::fflush(stdout);
-        eng::engine().requestQuit();
-      }
-      gameOverSeen_ = true;
-    }
+    if (!r.won) lostAt_ = now;
     idleSince_ = now;
   }
+  // A lost level ends the game unless the screen offers a relive, which the presses take.
+  if (lostAt_ >= 0 && !playing && now - lostAt_ > pressInterval * 3 &&
+      !eng::engine().find("KeepLife")) {
+    std::printf("game over: score %d\n", state->Secord);
+    std::fflush(stdout);
+    eng::engine().requestQuit();
+  }
+  if (playing) lostAt_ = -1;
   if (playing) idleSince_ = now;
   // Nothing to press and nothing to play for this long: the game waits for something this
   // player cannot do (a special level's own play, say). Say so and end the run.

@@ -15,9 +15,9 @@
 class AutoPlayer : public eng::Component {
  public:
   // Controls it presses when they show, first match first.
-  std::vector<std::string> pressOrder = {"StartGame", "GameStart",  "NextLevel", "Continue",
-                                         "Relive",    "KeepLife",   "NoKeep",    "YesKeep",
-                                         "SpecialOk", "ReturnMain", "BackToMain"};
+  // Controls it presses when they show, first match first. It never presses the way home:
+  // a game over without a relive ends its run.
+  std::vector<std::string> pressOrder = {"StartGame", "GameStart", "NextLevel", "KeepLife"};
   // Ticks between two presses, so a screen has time to change.
   int pressInterval = 45;
   // Shortest wait between two shots, in ticks (a player's thumb is not a machine gun).
@@ -57,6 +57,6 @@ class AutoPlayer : public eng::Component {
   int levelAtStart_ = 0;
   bool specialAtStart_ = false;
   std::int64_t idleSince_ = 0;
-  bool gameOverSeen_ = false;
+  std::int64_t lostAt_ = -1;
   std::vector<LevelResult> results_;
 };

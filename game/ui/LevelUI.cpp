@@ -616,7 +616,20 @@ void LevelUI::ShowSpecialAnim(std::int32_t type) {
   for (const eng::Ref<eng::Image>& icon : {MissOne, MissTwo, MissThree}) {
     if (eng::Image* i = icon.get()) i->sprite = kMissUnspent;
   }
-  // NOT YET BUILT: the intro's screens, SpecialAnimEnd and what follows it.
+  // NOT YET BUILT: the intro's screens, SpecialAnimEnd and the special level's own play.
+  // Until they are, the announced special level is passed over after a moment, so that a
+  // player who wins the fifth level goes on to the sixth instead of waiting for ever.
+  eng::engine().invoke(this, "PassOverSpecialLevel", 3.0f);
+}
+
+void LevelUI::PassOverSpecialLevel() {
+  setAnimatorBool("IsSpecial", false);
+  GameRule* rules = this->rules();
+  if (!rules || !rules->isSpaiclLevel) return;
+  rules->isSpaiclLevel = false;
+  if (Roulette* wheel = roulette.get()) wheel->MoveBackAnim();
+  const GameInstance* state = GameInstance::instance.get();
+  NextLevelAnim(rules->StageRow((state ? state->Level : 0) + 1).getBullet);
 }
 
 void LevelUI::ShowScoreAnim() {
@@ -816,6 +829,7 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("CountinuousAnim", &LevelUI::CountinuousAnim)
       .op("NextLevel", &LevelUI::NextLevel)
       .op("GameStart", &LevelUI::GameStart)
+      .op("PassOverSpecialLevel", &LevelUI::PassOverSpecialLevel)
       .op("ShowGameOverUI", &LevelUI::ShowGameOverUI)
       .op("KeepLife", &LevelUI::KeepLife)
       .op("ShowScoreAnim", &LevelUI::ShowScoreAnim)

@@ -213,6 +213,8 @@ class LevelUI : public eng::Component {
   void ShowGameOverUI();
   void KeepLife();
   void ShowSpecialAnim(std::int32_t type);
+  // Stands in for the special level until it is built: the next-level screen follows.
+  void PassOverSpecialLevel();
   void ShowScoreAnim();
   void BackToMain();
   void ReturnMain();

@@ -187,6 +187,11 @@ TEST_F(LevelRulesScene, WinningLevelIndexFourAnnouncesSpecialRowZero) {
   ASSERT_TRUE(shootTarget());
   EXPECT_TRUE(rule()->isSpaiclLevel) << "after the fifth level comes a special level";
   EXPECT_EQ(state()->Level, 4) << "a special level does not raise the level index";
+  // Special levels are not playable yet: the announced one is passed over and the sixth
+  // level follows its next-level screen.
+  ASSERT_TRUE(enterPlay());
+  EXPECT_FALSE(rule()->isSpaiclLevel);
+  EXPECT_EQ(state()->Level, 5);
 }
 
 }  // namespace
