@@ -100,7 +100,7 @@ void Animator::bind(std::shared_ptr<const AnimatorController> data) {
   for (std::size_t i = 0; i < runtime_.size(); ++i) {
     const AnimState& state = data_->states()[i];
     StateRuntime& rt = runtime_[i];
-    for (const AnimBehaviourSpec& spec : state.behaviours) rt.behaviours.push_back(spec.create());
+    for (const AnimBehaviourSpec& entry : state.behaviours) rt.behaviours.push_back(entry.create());
     if (!state.clip) continue;
     for (const AnimTrack& track : state.clip->tracks) {
       // A broken track is reported once here and left out; the rest of the clip still plays.

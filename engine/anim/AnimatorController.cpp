@@ -218,25 +218,25 @@ AnimTransition readTransition(const Json& j, const std::string& where,
 
 AnimBehaviourSpec readBehaviour(const Json& j, const std::string& where) {
   if (!j.is_object()) throw ContentError(where + ": expected an object, got " + j.dump());
-  AnimBehaviourSpec spec;
-  spec.type = readString(j, "type", where, true);
-  spec.registration = StateMachineBehaviour::find(spec.type);
-  if (!spec.registration) {
-    throw ContentError(where + ": unknown behaviour type \"" + spec.type + "\"");
+  AnimBehaviourSpec entry;
+  entry.type = readString(j, "type", where, true);
+  entry.registration = StateMachineBehaviour::find(entry.type);
+  if (!entry.registration) {
+    throw ContentError(where + ": unknown behaviour type \"" + entry.type + "\"");
   }
-  spec.values = j;
-  spec.values.erase("type");
-  if (!spec.values.empty() && !spec.registration->fields) {
-    throw ContentError(where + ": behaviour \"" + spec.type + "\" has no fields to set");
+  entry.values = j;
+  entry.values.erase("type");
+  if (!entry.values.empty() && !entry.registration->fields) {
+    throw ContentError(where + ": behaviour \"" + entry.type + "\" has no fields to set");
   }
   // Made once here so that a bad field value is reported with the controller, not later by
   // whichever animator happens to bind it first.
   try {
-    spec.create();
+    entry.create();
   } catch (const ContentError& e) {
     throw ContentError(where + ": " + e.what());
   }
-  return spec;
+  return entry;
 }
 
 }  // namespace
