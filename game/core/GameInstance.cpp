@@ -21,17 +21,22 @@ void GameInstance::start() {
   date = DateManager::Load();
 }
 
-void GameInstance::BackToMain() {
+// What both ways of ending a run put back: the gun, the level, the score and the bullets.
+void GameInstance::ResetRun() {
   isInfinite = false;
   isSpecialGun = false;
   useHandGunTimes = 0;
-  getGunTimes = 0;
-  getBullTimes = 0;
   Level = 0;
   Secord = 0;
   ContinuouNum = 0;
   BullNum = 0;
   gunPath = DefaultGunPath;
+}
+
+void GameInstance::BackToMain() {
+  ResetRun();
+  getGunTimes = 0;
+  getBullTimes = 0;
   canRelive = true;
   keepContinueNum = 0;
   LastContinueNum = 0;
@@ -66,14 +71,7 @@ void GameInstance::LoadLeveSence(std::int32_t level) {
 void GameInstance::LoadNextLevel() {
   Level += 1;
   if (Level == 4) {
-    isInfinite = false;
-    isSpecialGun = false;
-    useHandGunTimes = 0;
-    Level = 0;
-    Secord = 0;
-    ContinuouNum = 0;
-    BullNum = 0;
-    gunPath = DefaultGunPath;
+    ResetRun();
     eng::engine().loadScene("Main");
     return;
   }

@@ -55,4 +55,7 @@ class GameInstance : public eng::Component {
   void LoadNextLevel();
 
   static void reflect(eng::TypeBuilder<GameInstance>& t);
+
+ private:
+  void ResetRun();
 };
