@@ -12,6 +12,7 @@
 #include "game/services/AdAction.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
+#include "game/services/MobileHapticManager.h"
 #include "game/tools/AutoPlayer.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MainUI.h"
@@ -42,6 +43,7 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<BottleControl>("BottleControl");
   eng::TypeRegistry::registerType<Roulette>("Roulette");
   eng::TypeRegistry::registerType<GameSound>("GameSound");
+  eng::TypeRegistry::registerType<MobileHapticManager>("MobileHapticManager");
   eng::TypeRegistry::registerType<Bullet>("Bullet");
   eng::TypeRegistry::registerType<BulletPartent>("BulletPartent");
   eng::TypeRegistry::registerType<BullShellControl>("BullShellControl");

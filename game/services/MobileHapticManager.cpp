@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/services/AndroidVibration.h"
 
@@ -13,18 +14,20 @@ MobileHapticManager::MobileHapticManager()
           {E_FeedBackType::Failure, 400},        {E_FeedBackType::None, 0},
       } {}
 
-MobileHapticManager::~MobileHapticManager() {
-  // So that Instance() never hands out a manager that is gone.
-  if (_instance == this) _instance = nullptr;
-}
-
 MobileHapticManager& MobileHapticManager::Instance() {
-  if (_instance != nullptr) return *_instance;
-  // Until the manager is a scene component there is no scene to search, so the one made here is
-  // the run's manager: it lives to the end of the run, as one marked to survive scene loads does.
-  static MobileHapticManager made;
-  _instance = &made;
-  return *_instance;
+  if (MobileHapticManager* registered = _instance.get()) return *registered;
+  eng::Engine& engine = eng::engine();
+  if (MobileHapticManager* found = engine.findObjectOfType<MobileHapticManager>()) {
+    _instance = found;
+    return *found;
+  }
+  // The original also asked the asset loader for "./_MobileHapticManager" here and threw the
+  // answer away; that changes nothing, so it is left out.
+  eng::GameObject* object = engine.createObject(kObjectName);
+  auto* made = object->addComponent<MobileHapticManager>();
+  engine.setDontDestroyOnLoad(object);
+  _instance = made;
+  return *made;
 }
 
 void MobileHapticManager::Vibrate(E_FeedBackType type) {

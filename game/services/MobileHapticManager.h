@@ -3,23 +3,20 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
 #include "game/services/E_FeedBackType.h"
 
-// Turns a kind of feedback into a vibration of a fixed length. Reached through Instance(); the
-// game does not gate it on the stored vibrate option.
-//
-// A plain class for now. As a scene component, Instance() first looks for an active manager in
-// the loaded scenes and otherwise makes one on a new object named kObjectName that survives scene
-// loads; until then the manager Instance() makes lives for the whole run.
-class MobileHapticManager {
+// Turns a named kind of feedback into a vibration of a fixed length. A scene component found
+// or made on demand through Instance(); the one it makes survives scene loads.
+class MobileHapticManager : public eng::Component {
  public:
   static constexpr const char* kObjectName = "_MobileHapticManager";
 
   MobileHapticManager();
-  ~MobileHapticManager();
-  MobileHapticManager(const MobileHapticManager&) = delete;
-  MobileHapticManager& operator=(const MobileHapticManager&) = delete;
 
+  // The registered manager, else an active one of the loaded scenes, else a new one on an
+  // object of its own. Needs a running engine.
   static MobileHapticManager& Instance();
 
   void Vibrate(E_FeedBackType type);
@@ -27,6 +24,8 @@ class MobileHapticManager {
   // Vibration length in milliseconds per kind.
   std::map<E_FeedBackType, std::int64_t> androidForces;
 
+  static void reflect(eng::TypeBuilder<MobileHapticManager>&) {}
+
  private:
-  static inline MobileHapticManager* _instance = nullptr;
+  static inline eng::Ref<MobileHapticManager> _instance;
 };

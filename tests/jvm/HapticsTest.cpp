@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "JvmTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/jni/JavaError.h"
 #include "game/services/AndroidVibration.h"
@@ -22,6 +23,7 @@ class HapticsTest : public ::testing::Test {
     jvm_test::takeJournal();
   }
 
+  eng::Engine engine_;  // the manager is a scene component
   eng::jni::JavaObject activity_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/jni/Activity.h"
 #include "engine/jni/JavaObject.h"
 #include "engine/jni/JavaVm.h"
@@ -33,6 +34,7 @@ TEST(NoJava, TheBridgeFindsNothingAndEveryCallAnswersEmpty) {
 }
 
 TEST(NoJava, VibrationsDoNothing) {
+  eng::Engine engine;
   EXPECT_NO_THROW({
     AndroidVibration::Vibrate();
     AndroidVibration::Vibrate(300);
@@ -44,11 +46,23 @@ TEST(NoJava, VibrationsDoNothing) {
   EXPECT_FALSE(AndroidVibration::currentActivity);
 }
 
-TEST(NoJava, TheHapticManagerIsMadeOnce) {
+TEST(NoJava, TheHapticManagerIsMadeOnceAndSurvivesSceneLoads) {
+  eng::Engine engine;
   MobileHapticManager& first = MobileHapticManager::Instance();
   MobileHapticManager& second = MobileHapticManager::Instance();
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(first.androidForces.size(), 8u);
+  int named = 0;
+  for (const auto& o : engine.objects()) named += o->name == MobileHapticManager::kObjectName;
+  EXPECT_EQ(named, 1) << "two calls make one object";
+  EXPECT_TRUE(first.gameObject().dontDestroyOnLoad());
+}
+
+TEST(NoJava, TheHapticManagerTakesOneAlreadyInTheScene) {
+  eng::Engine engine;
+  auto* placed = engine.createObject("Haptics")->addComponent<MobileHapticManager>();
+  EXPECT_EQ(&MobileHapticManager::Instance(), placed);
+  EXPECT_EQ(engine.find(MobileHapticManager::kObjectName), nullptr);
 }
 
 }  // namespace
