@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/TestPictures.h"
 
 namespace rendertest {
 
@@ -22,19 +23,7 @@ struct Rgba {
   int r, g, b, a;
 };
 
-// Writes a PNG of `w` x `h` pixels, filled by `pixel(x, y)` (0xAARRGGBB).
-template <class F>
-void writePng(const std::filesystem::path& file, int w, int h, F pixel) {
-  std::filesystem::create_directories(file.parent_path());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < h; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
-  }
-  IMG_SavePNG(s, file.string().c_str());
-  SDL_FreeSurface(s);
-}
+using testsupport::writePng;
 
 // An engine with rendering on a small headless screen (100 x 200 pixels, 10 pixels per world
 // unit with the default camera) and a few pictures of its own:

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestPictures.h"
 
 namespace uitest {
 
@@ -58,19 +59,7 @@ struct Rgb {
   int r, g, b;
 };
 
-// Writes a PNG of `w` x `h` pixels, filled by `pixel(x, y)` (0xAARRGGBB).
-template <class F>
-void writePng(const std::filesystem::path& file, int w, int h, F pixel) {
-  std::filesystem::create_directories(file.parent_path());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < h; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
-  }
-  IMG_SavePNG(s, file.string().c_str());
-  SDL_FreeSurface(s);
-}
+using testsupport::writePng;
 
 // An engine with input, rendering, tweens, animators and the UI, a screen of `screen` pixels
 // (no device unless a test opens one) and a canvas with a 1080 x 1920 reference that keeps
