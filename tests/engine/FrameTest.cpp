@@ -5,6 +5,7 @@
 
 #include "TestComponents.h"
 #include "engine/core/Random.h"
+#include "tests/support/TempDir.h"
 
 using namespace enginetest;
 
@@ -13,9 +14,7 @@ namespace {
 class FrameTest : public ::testing::Test, public EngineFixture {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("engine-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    root = testsupport::uniqueTempDir("engine-scenes-");
     std::filesystem::create_directories(root / "Scenes");
     engine.resources().addRoot(root, true);
   }
