@@ -63,14 +63,16 @@ TEST(CommandLineTest, BadScriptLineStopsWithItsPlace) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(CommandLineTest, AutoplayPrintsALinePerLevel) {
+TEST(CommandLineTest, AutoplayReachesLevelFiveAndPrintsALinePerLevel) {
   const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_autoplay";
-  const auto report = runGame("--autoplay --ticks 4000", dir);
+  const auto report = runGame("--autoplay --seed 7 --ticks 20000", dir);
   std::ifstream out(dir / "out.txt");
   const std::string text((std::istreambuf_iterator<char>(out)), {});
-  EXPECT_NE(text.find("level 1: score "), std::string::npos) << text;
+  for (const char* line : {"level 1: score ", "level 5: score "}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
   ASSERT_TRUE(report.is_object());
-  EXPECT_GE(report["components"]["GameInstance"]["Level"].get<int>(), 1);
+  EXPECT_GE(report["components"]["GameInstance"]["Level"].get<int>(), 4) << "level 5 is index 4";
   std::filesystem::remove_all(dir);
 }
 
