@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Box2DMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 
@@ -18,10 +19,6 @@ Collider* colliderOf(const b2Fixture* f) {
 
 bool lessId(ObjectId x, ObjectId y) {
   return x.index != y.index ? x.index < y.index : x.generation < y.generation;
-}
-
-glm::vec2 toGlm(const b2Vec2& v) {
-  return {v.x, v.y};
 }
 
 bool validLayer(int layer) {

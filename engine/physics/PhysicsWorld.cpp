@@ -9,19 +9,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace eng {
 
 namespace {
-
-b2Vec2 toB2(glm::vec2 v) {
-  return {v.x, v.y};
-}
-glm::vec2 toGlm(const b2Vec2& v) {
-  return {v.x, v.y};
-}
 
 b2BodyType toB2(RigidbodyType2D type) {
   switch (type) {

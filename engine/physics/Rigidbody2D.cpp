@@ -5,18 +5,10 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Box2DMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
-
-namespace {
-b2Vec2 toB2(glm::vec2 v) {
-  return {v.x, v.y};
-}
-glm::vec2 toGlm(const b2Vec2& v) {
-  return {v.x, v.y};
-}
-}  // namespace
 
 void FieldTraits<RigidbodyType2D>::read(RigidbodyType2D& v, const Json& j, const ReadContext&) {
   if (j.is_number_integer()) {
