@@ -19,10 +19,8 @@
 
 namespace rendertest {
 
-struct Rgba {
-  int r, g, b, a;
-};
-
+using testsupport::expectColour;
+using testsupport::Rgba;
 using testsupport::writePng;
 
 // An engine with rendering on a small headless screen (100 x 200 pixels, 10 pixels per world
@@ -83,13 +81,9 @@ class RenderFixture : public ::testing::Test {
   // Draws and reads the frame back.
   void drawFrame() {
     render->draw();
-    ASSERT_TRUE(render->readPixels(pixels_, width_, height_));
+    ASSERT_TRUE(frame_.read(*render));
   }
-  Rgba at(int x, int y) const {
-    const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-            static_cast<int>(p & 0xFF), static_cast<int>(p >> 24)};
-  }
+  Rgba at(int x, int y) const { return frame_.at(x, y); }
   // The pixel under a world point.
   Rgba atWorld(float x, float y) const {
     const glm::vec2 p = render->mainCamera()->worldToPixel({x, y, 0});
@@ -101,15 +95,7 @@ class RenderFixture : public ::testing::Test {
 
  private:
   std::filesystem::path root_;
-  std::vector<std::uint32_t> pixels_;
-  int width_ = 0, height_ = 0;
+  testsupport::Frame frame_;
 };
-
-// Renderers differ by a unit here and there.
-inline void expectColour(const Rgba& got, const Rgba& want, int tolerance = 2) {
-  EXPECT_NEAR(got.r, want.r, tolerance);
-  EXPECT_NEAR(got.g, want.g, tolerance);
-  EXPECT_NEAR(got.b, want.b, tolerance);
-}
 
 }  // namespace rendertest

@@ -2,9 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
+
+#include "engine/render/RenderSystem.h"
 
 namespace testsupport {
 
@@ -21,6 +26,32 @@ void writePng(const std::filesystem::path& file, int w, int h, F pixel) {
   }
   IMG_SavePNG(s, file.string().c_str());
   SDL_FreeSurface(s);
+}
+
+struct Rgba {
+  int r, g, b, a = 255;  // opaque unless told
+};
+
+// The last frame the renderer drew, read back so a test can look at its pixels.
+class Frame {
+ public:
+  bool read(const eng::RenderSystem& render) { return render.readPixels(pixels_, width_, height_); }
+  Rgba at(int x, int y) const {
+    const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF), static_cast<int>(p >> 24)};
+  }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+// Renderers differ by a unit or so here and there; alpha is not compared.
+inline void expectColour(const Rgba& got, const Rgba& want, int tolerance = 2) {
+  EXPECT_NEAR(got.r, want.r, tolerance);
+  EXPECT_NEAR(got.g, want.g, tolerance);
+  EXPECT_NEAR(got.b, want.b, tolerance);
 }
 
 }  // namespace testsupport

@@ -55,9 +55,7 @@ class OverUiProbe : public eng::Component {
   }
 };
 
-struct Rgb {
-  int r, g, b;
-};
+using Rgb = testsupport::Rgba;
 
 using testsupport::writePng;
 
@@ -135,13 +133,9 @@ class UiFixture : public ::testing::Test {
 
   void drawFrame() {
     render->draw();
-    ASSERT_TRUE(render->readPixels(pixels_, width_, height_));
+    ASSERT_TRUE(frame_.read(*render));
   }
-  Rgb at(int x, int y) const {
-    const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-            static_cast<int>(p & 0xFF)};
-  }
+  Rgb at(int x, int y) const { return frame_.at(x, y); }
 
   eng::Engine engine;
   eng::RenderSystem* render = nullptr;
@@ -151,14 +145,11 @@ class UiFixture : public ::testing::Test {
 
  private:
   std::filesystem::path root_;
-  std::vector<std::uint32_t> pixels_;
-  int width_ = 0, height_ = 0;
+  testsupport::Frame frame_;
 };
 
 inline void expectRgb(const Rgb& got, const Rgb& want, int tolerance = 3) {
-  EXPECT_NEAR(got.r, want.r, tolerance);
-  EXPECT_NEAR(got.g, want.g, tolerance);
-  EXPECT_NEAR(got.b, want.b, tolerance);
+  testsupport::expectColour(got, want, tolerance);
 }
 
 }  // namespace uitest
