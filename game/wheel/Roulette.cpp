@@ -19,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
 
@@ -690,7 +691,7 @@ void Roulette::DoubleGunTag() {
   eng::GameObject* target = engine.instantiate(path, &transform());
   // Below the screen: it rises into view by itself.
   target->transform().setPosition({0.0f, -11.0f, 0.0f});
-  // TODO(double-gun): tell the player controller what the two guns aim at, once it exists.
+  if (PlayController* player = controller.get()) player->SetDoubleGunTag(target);
   // The target's strength, set by name until the double-gun target's own header exists.
   if (eng::Component* life = componentNamed(*target, "DoubleGunTarget")) {
     const eng::TypeInfo& type = *eng::TypeRegistry::typeOf(*life);
@@ -779,6 +780,7 @@ void Roulette::reflect(eng::TypeBuilder<Roulette>& t) {
       .field("sprite", &Roulette::sprite)
       .field("IceBgsprite", &Roulette::IceBgsprite)
       .field("speedchang", &Roulette::speedchang)
+      .field("controller", &Roulette::controller)
       .field("gameRule", &Roulette::gameRule)
       .field("light", &Roulette::light)
       .field("normeBigRou", &Roulette::normeBigRou)

@@ -22,6 +22,7 @@ namespace Events {
 class HitTargetEvent;
 }
 class GameRule;
+class PlayController;
 
 // The wheel: the outer disc, and through `RouletteSmall` the inner disc, each carrying its ring
 // of targets. Every operation is called on the outer wheel, which writes what the inner wheel
@@ -85,7 +86,7 @@ class Roulette : public eng::Component {
   eng::Ref<eng::SpriteRenderer> sprite;
   eng::Ref<eng::SpriteRenderer> IceBgsprite;
   BeforeBowiBullNum beforeBowi;
-  // `controller` (the PlayController) joins when that component exists.
+  eng::Ref<PlayController> controller;  // told what the two guns aim at in a double-gun level
   eng::Ref<GameRule> gameRule;
   float speedchang = 1.0f;
   eng::Ref<eng::Light2D> light;

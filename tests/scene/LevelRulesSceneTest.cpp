@@ -11,6 +11,7 @@
 #include "game/core/events/HitTargetEvent.h"
 #include "game/core/events/PropEvent.h"
 #include "game/core/events/ShowGiftEvent.h"
+#include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
 
 namespace scenetest {
@@ -100,6 +101,16 @@ class LevelRulesScene : public GameFlow {
     ASSERT_TRUE(enterPlay()) << "the level never started";
   }
 };
+
+TEST_F(LevelRulesScene, TheWheelKnowsTheRulesAndThePlayerItTellsAboutDoubleGunTargets) {
+  startLevel({row("1,1", 8)});
+  eng::GameObject* wheelObject = engine().find("Roulette");
+  ASSERT_NE(wheelObject, nullptr);
+  const Roulette* wheel = wheelObject->getComponent<Roulette>();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(wheel->gameRule.get(), rule());
+  EXPECT_EQ(wheel->controller.get(), player());
+}
 
 TEST_F(LevelRulesScene, WonLevelCarriesItsBulletsIntoTheNext) {
   startLevel({row("1,1", 8), row("1,3", 10)});

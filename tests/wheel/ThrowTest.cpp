@@ -2,6 +2,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
+#include "game/weapons/GunBase.h"
 
 using namespace wheeltest;
 
@@ -107,14 +109,22 @@ DataClass::Specialstagetable doubleGun(std::string hittedItem, int healthy, int 
   return row;
 }
 
-TEST_F(ThrowTest, DoubleGunTargetsComeHalfASecondAfterAskingInTheKindCycle) {
+TEST_F(ThrowTest, DoubleGunTargetsComeHalfASecondAfterAskingInTheKindCycleForBothGuns) {
   Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")}, {doubleGun("0,1,2", 30, 10)});
+  auto* player = engine.instantiate("Prefab/PlayController")->getComponent<PlayController>();
+  engine.tick();
+  player->CreatDoubleGun({-2.5f, 0.0f, 0.0f}, {2.5f, 0.0f, 0.0f});
+  engine.tick();
+  wheel->controller = player;
   wheel->initSpactiLevel(0);
   engine.runTicks(59);
   EXPECT_EQ(wheel->transform().childCount(), 0);
   engine.runTicks(2);
   ASSERT_EQ(wheel->transform().childCount(), 1);
   eng::GameObject& first = wheel->transform().child(0)->gameObject();
+  ASSERT_TRUE(player->LeftgunShoot && player->RightgunShoot);
+  EXPECT_EQ(player->LeftgunShoot->Target.get(), &first) << "both guns aim at the new target";
+  EXPECT_EQ(player->RightgunShoot->Target.get(), &first);
   EXPECT_EQ(first.name, "Target 1");
   EXPECT_EQ(first.transform().position(), glm::vec3(0.0f, -11.0f, 0.0f)) << "below the screen";
   EXPECT_GE(first.transform().rotation(), 30.0f);
