@@ -164,14 +164,21 @@ GameObject* Engine::build(const Json& node, Transform* parent, std::vector<Pendi
       reads.push_back({comp, &c, contextRoot});
     }
   }
-  // Field overrides on a nested template's components: {"set": {"Type": {...}}}.
+  // Field overrides on a nested template's components: {"set": {"Type": {...}}}, or on a
+  // component further down the template: {"set": {"Child/Path/Type": {...}}}.
   if (node.contains("set")) {
-    for (const auto& [typeName, values] : node["set"].items()) {
+    for (const auto& [key, values] : node["set"].items()) {
+      const std::size_t slash = key.rfind('/');
+      const std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+      GameObject* target = object;
+      if (slash != std::string::npos) {
+        Transform* child = object->transform().find(std::string_view(key).substr(0, slash));
+        target = child ? &child->gameObject() : nullptr;
+      }
       const TypeInfo* type = TypeRegistry::find(typeName);
-      Component* comp = type ? object->getComponent(*type) : nullptr;
+      Component* comp = type && target ? target->getComponent(*type) : nullptr;
       if (!comp) {
-        throw ContentError("object \"" + object->name + "\": no component \"" + typeName +
-                           "\" to set");
+        throw ContentError("object \"" + object->name + "\": no component \"" + key + "\" to set");
       }
       reads.push_back({comp, &values, contextRoot});
     }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include "TestComponents.h"
+
 #include "engine/core/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using namespace enginetest;
 
@@ -86,6 +90,42 @@ TEST_F(PrefabTest, BadContentIsAClearErrorAndLeavesNothingBehind) {
     EXPECT_EQ(engine.objects().size(), before);
   }
   EXPECT_TRUE(journal().empty()) << "no hook runs on a broken template";
+}
+
+TEST_F(PrefabTest, ANestedTemplateTakesSettingsForItsRootAndForObjectsInside) {
+  const auto root = testsupport::uniqueTempDir("engine-prefabs-");
+  std::filesystem::create_directories(root / "Prefab");
+  std::ofstream(root / "Prefab" / "Gun.json") << kGun;
+  engine.resources().addRoot(root, true);
+  // References in the settings point into the tree the template is placed in.
+  const char* stand = R"({"name": "Stand", "children": [
+    {"name": "Target"},
+    {"prefab": "Prefab/Gun", "name": "Left",
+     "set": {"Stats": {"hp": 3}, "Barrel/Muzzle/Recorder": {"label": "tip", "target": "Target"}}}
+  ]})";
+  auto* built = engine.instantiateJson(eng::Json::parse(stand));
+  eng::GameObject& gun = built->transform().find("Left")->gameObject();
+  EXPECT_EQ(gun.getComponent<Stats>()->hp, 3);
+  EXPECT_EQ(gun.getComponent<Stats>()->title, "hand gun") << "what is not set stays";
+  auto* muzzle = gun.transform().find("Barrel/Muzzle")->gameObject().getComponent<Recorder>();
+  EXPECT_EQ(muzzle->label, "tip");
+  EXPECT_EQ(muzzle->target.get(), &built->transform().find("Target")->gameObject());
+
+  const std::size_t before = engine.objects().size();
+  for (const char* key : {"Barrel/Nope/Recorder", "Barrel/Stats", "Nope"}) {
+    eng::Json bad = eng::Json::parse(stand);
+    bad["children"][1]["set"] = {{key, {{"label", "x"}}}};
+    try {
+      engine.instantiateJson(bad, nullptr, "Prefab/Stand");
+      ADD_FAILURE() << "no error for " << key;
+    } catch (const eng::ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("no component \"") + key + "\" to set"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(engine.objects().size(), before) << key;
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(PrefabTest, ResourcePathsCannotLeaveTheirRoots) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameFlowFixture.h"
+#include "engine/render/Light2D.h"
 #include "game/core/DateManager.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
@@ -102,7 +103,7 @@ class LevelRulesScene : public GameFlow {
   }
 };
 
-TEST_F(LevelRulesScene, TheWheelKnowsTheRulesAndThePlayerItTellsAboutDoubleGunTargets) {
+TEST_F(LevelRulesScene, TheWheelsKnowTheRulesThePlayerAndTheLight) {
   startLevel({row("1,1", 8)});
   eng::GameObject* wheelObject = engine().find("Roulette");
   ASSERT_NE(wheelObject, nullptr);
@@ -110,6 +111,11 @@ TEST_F(LevelRulesScene, TheWheelKnowsTheRulesAndThePlayerItTellsAboutDoubleGunTa
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(wheel->gameRule.get(), rule());
   EXPECT_EQ(wheel->controller.get(), player());
+  // A bullet on either disc flashes the scene's light.
+  const eng::Light2D* light = engine().find("Light")->getComponent<eng::Light2D>();
+  EXPECT_EQ(wheel->light.get(), light);
+  ASSERT_TRUE(wheel->smallRou);
+  EXPECT_EQ(wheel->smallRou->light.get(), light);
 }
 
 TEST_F(LevelRulesScene, WonLevelCarriesItsBulletsIntoTheNext) {
