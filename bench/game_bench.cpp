@@ -9,8 +9,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +25,47 @@
 #include "game/GameTypes.h"
 #include "game/tools/AutoPlayer.h"
 
+// Every allocation through operator new is counted, so the benchmark can say how many a frame
+// makes: on a phone those are what turn into hitches. The sanitizer builds keep their own
+// allocator and report no count.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
+std::atomic<std::uint64_t> allocations{0};
+}  // namespace
+// Kept out of line: inlined, GCC pairs a new-expression with the malloc() or free() inside and
+// warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#define COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+
+// Adds the allocations a benchmark's frames made, per frame, to its counters.
+class AllocationsPerFrame {
+ public:
+#ifdef COUNTS_ALLOCATIONS
+  AllocationsPerFrame() : start_(allocations.load()) {}
+  void report(benchmark::State& state) const {
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - start_) / static_cast<double>(state.iterations());
+  }
+
+ private:
+  std::uint64_t start_;
+#else
+  void report(benchmark::State&) const {}
+#endif
+};
 
 struct PlayedGame {
   PlayedGame() {
@@ -81,17 +125,21 @@ PlayedGame& game() {
 
 void BM_TickPlayedGame(benchmark::State& state) {
   PlayedGame& g = game();
+  const AllocationsPerFrame counted;
   for (auto _ : state) g.tick();
+  counted.report(state);
   state.counters["objects"] = static_cast<double>(g.engine.objects().size());
 }
 BENCHMARK(BM_TickPlayedGame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_TickAndDrawPlayedGame(benchmark::State& state) {
   PlayedGame& g = game();
+  const AllocationsPerFrame counted;
   for (auto _ : state) {
     g.tick();
     g.drawAndWait();
   }
+  counted.report(state);
   state.counters["renderers"] = g.render->lastDrawnRenderers();
   state.counters["drawCalls"] = g.render->lastDrawCalls();
   state.SetLabel(g.render->rendererName());
