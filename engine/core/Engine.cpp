@@ -12,6 +12,21 @@ namespace {
 Engine* gCurrent = nullptr;
 // A prefab that includes itself, directly or not, would recurse forever.
 constexpr int kMaxPrefabDepth = 32;
+// Engine::guard for a component's hook. Hooks run for every component every frame, so the
+// label ("Type.hook") is only put together when there is a failure to report.
+template <class F>
+bool guardHook(const Component& c, std::string_view hook, F&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    Engine::logFailure(c.typeName() + "." + std::string(hook), &e);
+  } catch (...) {
+    Engine::logFailure(c.typeName() + "." + std::string(hook), nullptr);
+  }
+  return false;
+}
+
 }  // namespace
 
 Engine::Engine() {
@@ -277,19 +292,19 @@ void Engine::runCreationHooks(GameObject& root) {
 void Engine::awakeComponent(Component& c) {
   if (c.awoken_ || c.destroyQueued_) return;
   c.awoken_ = true;
-  guard(c.typeName() + ".awake", [&] { c.awake(); });
+  guardHook(c, "awake", [&] { c.awake(); });
 }
 
 void Engine::enableComponent(Component& c) {
   if (c.enabledCalled_ || c.destroyQueued_) return;
   c.enabledCalled_ = true;
-  guard(c.typeName() + ".onEnable", [&] { c.onEnable(); });
+  guardHook(c, "onEnable", [&] { c.onEnable(); });
 }
 
 void Engine::disableComponent(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
-  guard(c.typeName() + ".onDisable", [&] { c.onDisable(); });
+  guardHook(c, "onDisable", [&] { c.onDisable(); });
 }
 
 void Engine::componentAttached(Component& c) {
@@ -388,7 +403,7 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
     for (const auto& c : o->components()) {
       if (c->awoken_) {
         c->awoken_ = false;
-        guard(c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+        guardHook(*c, "onDestroy", [&] { c->onDestroy(); });
       }
     }
   }
@@ -451,7 +466,7 @@ void Engine::flushDestroyed() {
       disableComponent(*c);
       if (c->awoken_) {
         c->awoken_ = false;
-        guard(c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+        guardHook(*c, "onDestroy", [&] { c->onDestroy(); });
       }
       std::erase(components_, c);
       auto& list = c->gameObject().components_;
@@ -578,7 +593,7 @@ bool Engine::callOperation(Component& target, std::string_view operation) {
                " of \"" + target.gameObject().name + "\"");
     return false;
   }
-  return guard(target.typeName() + "." + std::string(operation), [&] { (*op)(&target); });
+  return guardHook(target, operation, [&] { (*op)(&target); });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -590,21 +605,24 @@ void Engine::stepSystems(Phase phase) {
 }
 
 void Engine::updateComponents() {
-  // Components created during this pass start on the next tick.
-  std::vector<ObjectId> ids;
+  // Components created during this pass start on the next tick. The list's storage is kept
+  // from one tick to the next (and taken, so a nested tick cannot share it).
+  std::vector<ObjectId> ids = std::move(updateIds_);
+  ids.clear();
   ids.reserve(components_.size());
   for (Component* c : components_) ids.push_back(c->id());
   for (ObjectId id : ids) {
     auto* c = static_cast<Component*>(Object::find(id));
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    guard(c->typeName() + ".start", [&] { c->start(); });
+    guardHook(*c, "start", [&] { c->start(); });
   }
   for (ObjectId id : ids) {
     auto* c = static_cast<Component*>(Object::find(id));
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    guard(c->typeName() + ".update", [&] { c->update(); });
+    guardHook(*c, "update", [&] { c->update(); });
   }
+  updateIds_ = std::move(ids);
 }
 
 void Engine::tick() {

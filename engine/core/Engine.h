@@ -180,6 +180,7 @@ class Engine {
   std::vector<std::function<void()>> pauseHooks_;
   std::string sceneName_;
   std::string pendingScene_;
+  std::vector<ObjectId> updateIds_;  // scratch of updateComponents
   bool quit_ = false;
   bool inTick_ = false;
 };

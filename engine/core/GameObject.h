@@ -46,6 +46,10 @@ class GameObject : public Object {
   T* getComponent() const;
   template <class T>
   std::vector<T*> getComponents() const;
+  // Calls `visit(T&)` for each live component of type T, in order, without the list that
+  // getComponents builds: for what runs every frame.
+  template <class T, class F>
+  void forEachComponent(F&& visit) const;
   // Self first, then descendants depth first. Inactive objects are skipped unless asked.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const;

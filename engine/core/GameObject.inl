@@ -36,6 +36,14 @@ std::vector<T*> GameObject::getComponents() const {
   return out;
 }
 
+template <class T, class F>
+void GameObject::forEachComponent(F&& visit) const {
+  for (const auto& c : components_) {
+    if (c->destroyQueued_) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+  }
+}
+
 template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;

@@ -97,7 +97,7 @@ void UiSystem::layoutCanvas(Canvas& canvas, glm::vec2 screen) {
     t.localScale = {k, k, 1.0f};
   }
   const UiRectArea area{-canvas.size_ * 0.5f, canvas.size_};
-  for (Graphic* g : canvas.gameObject().getComponents<Graphic>()) g->rect_ = area;
+  canvas.gameObject().forEachComponent<Graphic>([&](Graphic& g) { g.rect_ = area; });
   for (Transform* child : t.children()) layoutNode(child->gameObject(), area);
 }
 
@@ -111,7 +111,7 @@ void UiSystem::layoutNode(GameObject& node, const UiRectArea& parent) {
     const glm::vec3& p = node.transform().localPosition;
     area = {parent.min - glm::vec2(p.x, p.y), parent.size};
   }
-  for (Graphic* g : node.getComponents<Graphic>()) g->rect_ = area;
+  node.forEachComponent<Graphic>([&](Graphic& g) { g.rect_ = area; });
   for (Transform* child : node.transform().children()) layoutNode(child->gameObject(), area);
 }
 
@@ -135,10 +135,9 @@ void UiSystem::sceneChanged() {
 Graphic* UiSystem::raycastNode(GameObject& node, glm::vec2 point, const Group& parentGroup) {
   if (!node.activeSelf()) return nullptr;
   Group group = parentGroup;
-  for (CanvasGroup* g : node.getComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
-  }
+  node.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+    if (g.enabled()) group.blocksRaycasts = group.blocksRaycasts && g.blocksRaycasts;
+  });
   // Later siblings are drawn on top, so they are asked first.
   const auto& children = node.transform().children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -266,28 +265,27 @@ void UiSystem::drawNode(GameObject& node, const glm::mat4& parent, Group group,
                         RenderSystem& render, float screenHeight, float canvasScale) {
   if (!node.activeSelf()) return;
   glm::mat4 m = parent * node.transform().localMatrix();
-  for (CanvasGroup* g : node.getComponents<CanvasGroup>()) {
-    if (g->enabled()) group.alpha *= g->alpha;
-  }
+  node.forEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+    if (g.enabled()) group.alpha *= g.alpha;
+  });
   if (group.alpha <= 0.0f) return;
-  const auto graphics = node.getComponents<Graphic>();
   if (Button* b = node.getComponent<Button>(); b && b->pressed_ && b->pressedScale != 1.0f) {
     // The pressed look shrinks the whole button about its centre without moving its transform,
     // so touches and game code still see it where it is.
     UiRectArea area{};
     if (auto* rect = node.getComponent<UiRect>()) {
       area = rect->rect();
-    } else if (!graphics.empty()) {
-      area = graphics.front()->rect();
+    } else if (const auto* first = node.getComponent<Graphic>()) {
+      area = first->rect();
     }
     const glm::vec3 c{area.center(), 0.0f};
     m = glm::translate(m, c);
     m = glm::scale(m, glm::vec3(b->pressedScale, b->pressedScale, 1.0f));
     m = glm::translate(m, -c);
   }
-  for (Graphic* g : graphics) {
-    if (!g->enabled()) continue;
-    auto tint = tints_.find(g);
+  node.forEachComponent<Graphic>([&](Graphic& g) {
+    if (!g.enabled()) return;
+    auto tint = tints_.find(&g);
     UiDrawContext ctx{render,
                       *this,
                       m,
@@ -296,11 +294,11 @@ void UiSystem::drawNode(GameObject& node, const glm::mat4& parent, Group group,
                       group.alpha,
                       tint == tints_.end() ? Color::white() : tint->second};
     try {
-      g->drawUi(ctx);
+      g.drawUi(ctx);
     } catch (const std::exception& e) {
-      Engine::logFailure(g->typeName() + ".draw", &e);
+      Engine::logFailure(g.typeName() + ".draw", &e);
     }
-  }
+  });
   for (Transform* child : node.transform().children()) {
     drawNode(child->gameObject(), m, group, render, screenHeight, canvasScale);
   }

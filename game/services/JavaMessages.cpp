@@ -2,7 +2,6 @@
 
 #include <jni.h>
 
-#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -26,8 +25,9 @@ std::mutex& queueLock() {
   return lock;
 }
 
-std::deque<Message>& queue() {
-  static std::deque<Message> messages;
+// A vector, not a deque: the game swaps it out every frame, and an empty deque still allocates.
+std::vector<Message>& queue() {
+  static std::vector<Message> messages;
   return messages;
 }
 
@@ -54,7 +54,7 @@ std::size_t JavaMessages::pendingCount() {
 }
 
 void JavaMessages::deliverPending() {
-  std::deque<Message> due;
+  std::vector<Message> due;
   {
     std::lock_guard<std::mutex> hold(queueLock());
     due.swap(queue());
