@@ -731,7 +731,9 @@ void Roulette::MakeCircle(std::int32_t Length) {
   eng::Engine& engine = eng::engine();
   eng::GameObject* markers = findIncludingInactive("ControlPartent");
   if (!markers) throw eng::ContentError("Roulette.MakeCircle: no scene object \"ControlPartent\"");
-  CleanAllChild();
+  // This wheel's own targets only: the inner wheel is laid out on its own.
+  const std::vector<eng::Transform*> children = transform().children();
+  for (eng::Transform* child : children) engine.destroy(&child->gameObject());
   for (std::int32_t i = 0; i < Length; ++i) {
     eng::GameObject* marker = engine.instantiate(BottleControl);
     placeInSlot(*marker, markers->transform(), radius, Length, i);

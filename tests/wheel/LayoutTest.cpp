@@ -390,8 +390,13 @@ TEST_F(LayoutTest, MakeCircleLaysMarkersOnTheRing) {
   eng::GameObject* markers = engine.createObject("ControlPartent");
   Roulette* wheel = makeWheel({});
   EXPECT_FALSE(markers->activeSelf()) << "the wheel hides the hand-placed markers at play time";
+  engine.createObject("old outer target", &wheel->transform());
+  engine.createObject("inner target", &inner(*wheel).transform());
   wheel->MakeCircle(4);
   ASSERT_EQ(markers->transform().childCount(), 4);
+  engine.tick();
+  EXPECT_EQ(wheel->transform().childCount(), 0) << "the wheel's own targets go";
+  EXPECT_EQ(inner(*wheel).transform().childCount(), 1) << "the inner wheel is left alone";
   const glm::vec3 second = markers->transform().child(1)->localPosition;
   EXPECT_NEAR(second.x, -5.0f, 1e-4f);
   EXPECT_NEAR(second.y, 0.0f, 1e-4f);
