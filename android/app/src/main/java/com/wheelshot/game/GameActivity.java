@@ -143,10 +143,17 @@ public class GameActivity {
   /**
    * Calls the operation {@code methodName} of the components on the scene object named {@code
    * objectName}. Safe from any thread: the native side queues the message and runs it on the
-   * game's main thread at its next frame.
+   * game's main thread at its next frame. Until the game's bridge has started there is nobody to
+   * hear it, and the message is dropped rather than thrown at the caller's thread (an SDK's
+   * callback would otherwise take the app down).
    */
   public static void sendMessageToGame(String objectName, String methodName) {
-    nativeSendMessage(objectName, methodName);
+    try {
+      nativeSendMessage(objectName, methodName);
+    } catch (UnsatisfiedLinkError notYetBound) {
+      System.out.println(
+          "message " + methodName + " for " + objectName + " dropped: the game is not ready");
+    }
   }
 
   private static native void nativeSendMessage(String objectName, String methodName);
