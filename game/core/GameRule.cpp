@@ -118,7 +118,11 @@ void GameRule::start() {
 
   const std::int32_t level = state ? state->Level : 0;
   if (level != 0) {
-    // A continued game: its saved level starts from the next-level screen.
+    // A continued game: its saved level starts from the next-level screen. That screen lies
+    // between levels, with the state's level one short of the saved one until NextLevel
+    // raises it, so no periodic snapshot may be taken there: it would save the lower level
+    // and each continue would set the player back by one.
+    isGameing = false;
     try {
       const std::int32_t bullets = StageRow(level + 1).getBullet;
       hud(UI, [&](LevelUI& ui) { ui.NextLevelAnim(bullets); });

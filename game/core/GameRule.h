@@ -106,8 +106,8 @@ class GameRule : public eng::Component {
   static void reflect(eng::TypeBuilder<GameRule>& t);
 
  protected:
-  // Whether a rewarded video could be shown now. Only the Android bridge knows, and it is not
-  // built yet; there is no ad service on Linux, so the answer here is no.
+  // Whether a rewarded video could be shown now: the Android bridge is asked (and answers yes);
+  // with no bridge in the scene there is no offer. Tests override it.
   virtual bool RewardVideoAvailable() const;
 
  private:

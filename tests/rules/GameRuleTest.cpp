@@ -185,7 +185,7 @@ TEST_F(Rules, TheKeepComboButtonNeedsARewardedVideoAndLastsThreeShots) {
     bool offered;
   } cases[] = {
       {true, 20, 2, true},  {true, 25, 0, true},   {true, 19, 2, false},
-      {true, 20, 3, false}, {false, 20, 2, false},  // Linux: never a rewarded video
+      {true, 20, 3, false}, {false, 20, 2, false},  // no rewarded video to offer
   };
   makeScene({stage(99, 99, "1,9")});
   rules->init();
@@ -280,10 +280,12 @@ TEST(RowIndex, PlayPastTheLastRowGoesRoundTheLastRows) {
 TEST_F(Rules, PlayPastTheLastRowStartsTheLoopedRow) {
   std::vector<DataClass::Stagetable> rows;
   for (int i = 0; i < 25; ++i) rows.push_back(stage(100 + i, 100 + i));
-  // Level index 25 is one past the last row and reads row 5.
-  makeScene(std::move(rows), {}, 25, 0);
+  // Level index 25 is one past the last row and reads row 5. The game continues at 24, and
+  // its next-level screen leads on to 25.
+  makeScene(std::move(rows), {}, 24, 0);
   eng::LogCapture log;
-  rules->init();
+  rules->NextLevel();
+  ASSERT_EQ(state->Level, 25);
   ASSERT_EQ(rules->BullNum, 105 + 2);
   EXPECT_EQ(rules->BottleNum, 3);
   breakTargets(3);

@@ -157,6 +157,11 @@ TEST(ContinueTest, QuitMidLevelAndContinueFromTheMenu) {
     EXPECT_EQ(state->BullNum, savedBullets);
     // Saved at index 2: the game announces and then plays level index 2 again.
     GameRule* rules = engine.find("GameRule")->getComponent<GameRule>();
+    // Waiting on that screen (it starts the level by itself after 3 s) spans a periodic
+    // snapshot, which must not save the level one lower than the player reached.
+    for (int i = 0; i < 250; ++i) engine.tick();
+    ASSERT_NE(engine.find("NextLevel"), nullptr) << "still on the next-level screen";
+    EXPECT_EQ(store.getInt(PlayerSaver::LASTLEVEL, -99), savedLevel);
     for (int i = 0; i < 1200 && !(rules->isGameing && rules->BottleNum > 0); ++i) {
       if (engine.find("NextLevel")) eng::ScriptRunner::press(engine, "NextLevel");
       engine.tick();
