@@ -99,6 +99,28 @@ TEST_F(Screens, NextStartsTheAnnouncedLevelOnce) {
   EXPECT_EQ(ui->LevelText->text, "Level 5");
 }
 
+// The winning shot can also be the first hit of a combo: the small combo count must not cut
+// into the next-level screen, which then starts its level on time.
+TEST_F(Screens, AComboStartedByTheWinningShotLeavesTheNextLevelScreenAlone) {
+  open();
+  ui->GameStart();
+  engine_.tick();
+  state->Level = 2;
+  ui->NextLevelAnim(10);
+  ui->SetContinuouNum(1);
+  for (int i = 0; i < 120; ++i) {
+    engine_.tick();
+    ASSERT_EQ(animator().currentStateName(), "NextLevel") << "tick " << i;
+  }
+  wait(2.05f);
+  EXPECT_EQ(state->Level, 3) << "the screen's own end starts the level after 3 s";
+  // The screen dropped the count's pop: it does not turn up late over the new level.
+  for (int i = 0; i < 10; ++i) {
+    engine_.tick();
+    EXPECT_NE(animator().currentStateName(), "Continuou") << "tick " << i;
+  }
+}
+
 TEST_F(Screens, ReliveIsOfferedOnceARunAndGivesTwelveBullets) {
   open();
   ui->GameStart();
