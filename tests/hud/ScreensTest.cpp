@@ -172,6 +172,7 @@ TEST_F(Screens, ReliveIsOfferedOnceARunAndGivesTwelveBullets) {
   EXPECT_FALSE(shown(ui->KeepLifeButton));
   EXPECT_FALSE(shown(ui->SkipButton));
   EXPECT_TRUE(shown(ui->GameOverButton));
+  EXPECT_FALSE(shown(ui->NoThanks)) << "no decline where nothing is offered";
   EXPECT_EQ(store_.getInt(PlayerSaver::BESTSCORD, -1), 42);
 
   ASSERT_TRUE(press("BackToMain"));
@@ -186,6 +187,7 @@ TEST_F(Screens, WithoutARewardedOfferTheGameOverScreenOffersNoRelive) {
   ui->ShowGameOverUI();
   EXPECT_EQ(ui->GameoverText->text, "GAME OVER");
   EXPECT_FALSE(shown(ui->KeepLifeButton));
+  EXPECT_FALSE(shown(ui->NoThanks));
   EXPECT_TRUE(state->canRelive) << "kept for a later game over";
 }
 
