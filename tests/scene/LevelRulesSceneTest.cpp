@@ -2,6 +2,7 @@
 // the test waits until the gun lines up and touches the playfield, as a player would.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "GameFlowFixture.h"
@@ -12,6 +13,7 @@
 #include "game/core/events/HitTargetEvent.h"
 #include "game/core/events/PropEvent.h"
 #include "game/core/events/ShowGiftEvent.h"
+#include "game/weapons/GunBase.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
 
@@ -116,6 +118,27 @@ TEST_F(LevelRulesScene, TheWheelsKnowTheRulesThePlayerAndTheLight) {
   EXPECT_EQ(wheel->light.get(), light);
   ASSERT_TRUE(wheel->smallRou);
   EXPECT_EQ(wheel->smallRou->light.get(), light);
+}
+
+// The rules hand the markers' world positions to the player, who places the two guns by them
+// under its gun holder: the scene's markers must bring both guns onto the screen, level with
+// the hand gun.
+TEST_F(LevelRulesScene, TheSceneMarksPlaceTheDoubleGunsOnScreenBesideTheHandGun) {
+  startLevel({row("1,1", 8)});
+  const eng::GameObject* left = rule()->leftGunPositon.get();
+  const eng::GameObject* right = rule()->rightGunPositon.get();
+  ASSERT_TRUE(left && right);
+  const float handGunY = player()->Gun->transform().position().y;
+  player()->CreatDoubleGun(left->transform().position(), right->transform().position());
+  engine().tick();
+  ASSERT_TRUE(player()->LeftgunShoot && player()->RightgunShoot);
+  for (const GunBase* gun : {player()->LeftgunShoot.get(), player()->RightgunShoot.get()}) {
+    const glm::vec3 at = gun->transform().position();
+    EXPECT_LT(std::abs(at.x), 6.0f);
+    EXPECT_NEAR(at.y, handGunY, 0.5f);
+  }
+  EXPECT_LT(player()->LeftgunShoot->transform().position().x, 0.0f);
+  EXPECT_GT(player()->RightgunShoot->transform().position().x, 0.0f);
 }
 
 TEST_F(LevelRulesScene, WonLevelCarriesItsBulletsIntoTheNext) {
