@@ -177,6 +177,50 @@ TEST_F(Rules, TheEndOfASpecialLevelShowsItsResultsNotAnotherAnnouncement) {
   EXPECT_EQ(state->Level, 4);
 }
 
+TEST_F(Rules, ASpecialGunExpiresAtItsLastBulletAndTheHandGunComesBackAtALimitedLevel) {
+  makeScene({stage(10, 10, "1,9"), stage(-1, -1), stage(10, 10)}, {}, 0, 20);
+  state->isSpecialGun = true;
+  rules->SpeicaGunlBull = 20;
+  rules->init();
+  ASSERT_EQ(rules->BullNum, 32);
+  for (int i = 0; i < 19; ++i) rules->Shoot();
+  EXPECT_TRUE(state->isSpecialGun);
+  EXPECT_FALSE(rules->canShowGunExpired);
+  rules->Shoot();
+  EXPECT_FALSE(state->isSpecialGun) << "the twentieth shot spends it";
+  EXPECT_TRUE(rules->canShowGunExpired);
+  EXPECT_EQ(rules->BullNum, 12) << "its shots counted against the level too";
+
+  // An unlimited level keeps the notice for later; the next limited one shows it.
+  state->Level = 1;
+  rules->init();
+  EXPECT_TRUE(rules->canShowGunExpired);
+  EXPECT_FALSE(ui->GunExpired->activeSelf());
+  state->Level = 2;
+  rules->init();
+  EXPECT_FALSE(rules->canShowGunExpired);
+  EXPECT_TRUE(ui->GunExpired->activeSelf());
+}
+
+TEST_F(Rules, ALevelStartedUnderTheInfiniteBulletsPropBanksItsBullets) {
+  makeScene({stage(10, 10)}, {}, 0, 7);
+  state->isInfinite = true;
+  rules->init();
+  EXPECT_EQ(state->BullNum, 7 + 10 + 2) << "banked in the state";
+  EXPECT_EQ(rules->BullNum, -1);
+  EXPECT_TRUE(ui->bullSlider->activeSelf());
+  rules->Shoot();
+  rules->Shoot();
+  EXPECT_EQ(rules->BullNum, -1) << "shots under the prop are free";
+  EXPECT_EQ(state->BullNum, 19);
+
+  state->isInfinite = false;
+  state->BullNum = 0;
+  rules->init();
+  EXPECT_EQ(rules->BullNum, 12);
+  EXPECT_FALSE(ui->bullSlider->activeSelf());
+}
+
 TEST_F(Rules, TheKeepComboButtonNeedsARewardedVideoAndLastsThreeShots) {
   struct Case {
     bool ad;
