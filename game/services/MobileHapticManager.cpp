@@ -1,9 +1,6 @@
 #include "game/services/MobileHapticManager.h"
 
-#include <string>
-
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/services/AndroidVibration.h"
 
 MobileHapticManager::MobileHapticManager()
@@ -32,12 +29,8 @@ MobileHapticManager& MobileHapticManager::Instance() {
 
 void MobileHapticManager::Vibrate(E_FeedBackType type) {
   auto it = androidForces.find(type);
-  if (it == androidForces.end()) {
-    // Only a value cast from outside the enumeration gets here; shaking for an unknown length
-    // would be a guess.
-    eng::Log::warning("no vibration length for feedback kind " +
-                      std::to_string(static_cast<std::int32_t>(type)));
-    return;
-  }
+  // Only a value cast from outside the enumeration has no length; shaking for a guessed one
+  // would be wrong, and haptics report nothing.
+  if (it == androidForces.end()) return;
   AndroidVibration::Vibrate(it->second);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -34,7 +36,10 @@ float Utility::ConvertRange(float valueToConvert, float originalStart, float ori
 }
 
 int Utility::Interval(int a, int b) {
-  return std::max(a, b) - std::min(a, b);
+  // Ends further apart than an int can say (INT_MIN to 1) would overflow; the gap stops at
+  // the largest int instead.
+  const std::int64_t gap = static_cast<std::int64_t>(std::max(a, b)) - std::min(a, b);
+  return static_cast<int>(std::min<std::int64_t>(gap, std::numeric_limits<int>::max()));
 }
 
 float Utility::Interval(float a, float b) {

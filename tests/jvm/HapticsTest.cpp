@@ -90,7 +90,7 @@ TEST_F(HapticsTest, AKindOutsideTheEnumerationDoesNotVibrate) {
   eng::LogCapture log;
   MobileHapticManager::Instance().Vibrate(static_cast<E_FeedBackType>(42));
   EXPECT_EQ(jvm_test::takeJournal(), "");
-  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.lines().empty()) << "haptics report nothing";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -146,6 +147,8 @@ TEST(UtilityMathTest, RangesAndIntervals) {
   EXPECT_FALSE(std::isfinite(Utility::ConvertRange(1, 2, 2, 0, 1)));
   EXPECT_EQ(Utility::Interval(3, -4), 7);
   EXPECT_EQ(Utility::Interval(-4, 3), 7);
+  EXPECT_EQ(Utility::Interval(INT_MIN, INT_MAX), INT_MAX) << "a gap too wide for an int stops";
+  EXPECT_EQ(Utility::Interval(INT_MAX, 0), INT_MAX);
   EXPECT_FLOAT_EQ(Utility::Interval(2.5f, 1.0f), 1.5f);
 }
 
