@@ -59,31 +59,91 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
 
-// Characters XML cannot carry are written as _xHHHH_ in spreadsheet strings.
+// The code unit of an _xHHHH_ escape at `i`, if there is one.
+std::optional<std::uint32_t> escapeAt(std::string_view s, std::size_t i) {
+  if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return std::nullopt;
+  std::uint32_t unit = 0;
+  auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 6, unit, 16);
+  if (ec != std::errc() || end != s.data() + i + 6) return std::nullopt;
+  return unit;
+}
+
+// Characters XML cannot carry are written as _xHHHH_ in spreadsheet strings, one UTF-16 code
+// unit each: a character beyond the first plane comes as a surrogate pair. A lone surrogate
+// has no character and becomes U+FFFD, so the text stays valid UTF-8.
 std::string decodeEscapes(std::string_view s) {
   if (s.find("_x") == std::string_view::npos) return std::string(s);
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    if (i + 7 <= s.size() && s[i] == '_' && s[i + 1] == 'x' && s[i + 6] == '_') {
-      std::uint32_t cp = 0;
-      auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 6, cp, 16);
-      if (ec == std::errc() && end == s.data() + i + 6) {
-        appendUtf8(out, cp);
-        i += 7;
-        continue;
-      }
+    std::optional<std::uint32_t> unit = escapeAt(s, i);
+    if (!unit) {
+      out += s[i++];
+      continue;
     }
-    out += s[i++];
+    i += 7;
+    std::uint32_t cp = *unit;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      std::optional<std::uint32_t> low = escapeAt(s, i);
+      if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
+        i += 7;
+      } else {
+        cp = 0xFFFD;
+      }
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    appendUtf8(out, cp);
   }
   return out;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+// beyond U+10FFFF. XML parsers pass bytes through, so a damaged file can hold anything.
+bool isValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      length = 2;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      length = 3;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      length = 4;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
 }
 
 // Text of a shared string item or an inline string: plain <t>, or rich-text runs <r><t>;
@@ -295,6 +355,7 @@ XlsxCell readCell(const pugi::xml_node& c, const std::vector<std::string>& share
     if (!is) return cell;
     cell.type = XlsxCell::Type::Text;
     cell.text = stringItemText(is);
+    if (!isValidUtf8(cell.text)) throw XlsxError(where + ": the text is not UTF-8");
     return cell;
   }
   if (!v) return cell;  // formatted but empty
@@ -328,6 +389,7 @@ XlsxCell readCell(const pugi::xml_node& c, const std::vector<std::string>& share
   } else {
     throw XlsxError(where + ": unknown cell type \"" + std::string(type) + "\"");
   }
+  if (cell.isText() && !isValidUtf8(cell.text)) throw XlsxError(where + ": the text is not UTF-8");
   return cell;
 }
 
@@ -393,6 +455,7 @@ XlsxSheet XlsxReader::readFirstSheet(const std::filesystem::path& file, const Xl
   pugi::xml_document doc = parseXml(zip, sheetPart);
   pugi::xml_node data = child(doc.document_element(), "sheetData");
   std::vector<SparseCell> cells;
+  std::uint64_t textBytes = 0;
   std::size_t nextRow = 0;
   forEachChild(data, "row", [&](const pugi::xml_node& rowNode) {
     std::size_t row = nextRow;
@@ -404,6 +467,13 @@ XlsxSheet XlsxReader::readFirstSheet(const std::filesystem::path& file, const Xl
         throw XlsxError(sheetLabel + ": bad row number \"" + std::string(text) + "\"");
       }
       row = oneBased - 1;
+    } else if (pugi::xml_node first = child(rowNode, "c")) {
+      // A row without its number stands where its first cell's reference puts it.
+      std::size_t refRow = 0, refColumn = 0;
+      if (pugi::xml_attribute ref = first.attribute("r");
+          ref && parseCellName(ref.value(), refRow, refColumn)) {
+        row = refRow;
+      }
     }
     if (row >= limits.maxRows) {
       throw XlsxError(sheetLabel + ": row " + std::to_string(row + 1) + " is beyond the limit of " +
@@ -418,6 +488,12 @@ XlsxSheet XlsxReader::readFirstSheet(const std::filesystem::path& file, const Xl
         if (!parseCellName(r.value(), refRow, column)) {
           throw XlsxError(sheetLabel + ": bad cell reference \"" + std::string(r.value()) + "\"");
         }
+        // Spreadsheet programs name a cell by where it is shown; one that claims another row
+        // than its own would be read, and reported, in the wrong place.
+        if (refRow != row) {
+          throw XlsxError(sheetLabel + ": cell " + std::string(r.value()) + " stands in row " +
+                          std::to_string(row + 1));
+        }
       }
       if (column >= limits.maxColumns) {
         throw XlsxError(sheetLabel + ": cell " + cellName(row, column) +
@@ -426,6 +502,14 @@ XlsxSheet XlsxReader::readFirstSheet(const std::filesystem::path& file, const Xl
       }
       nextColumn = column + 1;
       XlsxCell cell = readCell(c, shared, sheetLabel + ", cell " + cellName(row, column));
+      // Shared strings are copied into each cell that uses them: a short file can name one
+      // long string a million times.
+      textBytes += cell.text.size();
+      if (textBytes > limits.maxTotalBytes) {
+        throw XlsxError(sheetLabel + ": the cells' text passes " +
+                        std::to_string(limits.maxTotalBytes) + " bytes at cell " +
+                        cellName(row, column) + "; refusing to read it");
+      }
       if (!cell.isEmpty()) cells.push_back({row, column, std::move(cell)});
     });
   });
@@ -437,8 +521,9 @@ XlsxSheet XlsxReader::readFirstSheet(const std::filesystem::path& file, const Xl
   }
   // Each cell came from at least a few bytes of XML, but the gaps between them did not: a
   // handful of far-apart cells must not make us allocate a huge empty grid.
-  const std::uint64_t gridCells = std::uint64_t{rowCount} * sheet.columnCount;
-  if (gridCells > limits.maxEntryBytes / 8) {
+  const std::uint64_t gridBytes = std::uint64_t{rowCount} * sizeof(std::vector<XlsxCell>) +
+                                  std::uint64_t{rowCount} * sheet.columnCount * sizeof(XlsxCell);
+  if (gridBytes > limits.maxTotalBytes) {
     throw XlsxError(sheetLabel + ": the used range A1:" +
                     cellName(rowCount - 1, sheet.columnCount - 1) + " is too large to read");
   }

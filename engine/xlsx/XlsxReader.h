@@ -41,12 +41,15 @@ struct XlsxSheet {
   const XlsxCell& cell(std::size_t row, std::size_t column) const;
 };
 
-// Caps on what is unzipped, so a hostile file (a zip bomb, a sheet of a billion cells) fails
-// with a message instead of exhausting memory. Checked against the sizes the zip declares and
-// again while inflating, since the declared sizes may lie.
+// Caps on what is unzipped and what is kept of it, so a hostile file (a zip bomb, a sheet of a
+// billion cells, one long shared string used by every cell) fails with a message instead of
+// exhausting memory. Unzipped sizes are checked against what the zip declares and again while
+// inflating, since the declared sizes may lie; an XML part is parsed whole, at several times
+// its size, so the part cap is what bounds the parser. `maxTotalBytes` also caps the text the
+// cells hold and the grid of the used range. A level table is a few kilobytes.
 struct XlsxLimits {
-  std::uint64_t maxEntryBytes = 64ull << 20;
-  std::uint64_t maxTotalBytes = 256ull << 20;
+  std::uint64_t maxEntryBytes = 16ull << 20;
+  std::uint64_t maxTotalBytes = 64ull << 20;
   std::size_t maxRows = 1'000'000;
   std::size_t maxColumns = 16'384;  // XFD, the format's own limit
 };

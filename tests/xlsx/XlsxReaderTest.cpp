@@ -138,8 +138,8 @@ class HandBuilt : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path build(const std::string& sheetXml, const std::string& extraPart = {},
-                 const std::string& extraContent = {}) {
+  // `sharedStrings`, when given, is the <sst> part the sheet's t="s" cells index.
+  fs::path build(const std::string& sheetXml, const std::string& sharedStrings = {}) {
     fs::path file = dir_ / "book.xlsx";
     int error = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -147,11 +147,14 @@ class HandBuilt : public ::testing::Test {
     add(z, "xl/workbook.xml",
         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
         R"(<sheets><sheet name="Only" sheetId="1" r:id="rId7"/></sheets></workbook>)");
-    add(z, "xl/_rels/workbook.xml.rels",
-        R"(<Relationships><Relationship Id="rId7" Type="x/worksheet" )"
-        R"(Target="./sheets/../worksheets/s.xml"/></Relationships>)");
+    std::string rels = R"(<Relationships><Relationship Id="rId7" Type="x/worksheet" )"
+                       R"(Target="./sheets/../worksheets/s.xml"/>)";
+    if (!sharedStrings.empty()) {
+      rels += R"(<Relationship Id="rId8" Type="x/sharedStrings" Target="strings.xml"/>)";
+      add(z, "xl/strings.xml", sharedStrings);
+    }
+    add(z, "xl/_rels/workbook.xml.rels", rels + "</Relationships>");
     add(z, "xl/worksheets/s.xml", sheetXml);
-    if (!extraPart.empty()) add(z, extraPart, extraContent);
     EXPECT_EQ(zip_close(z), 0);
     return file;
   }
@@ -190,6 +193,44 @@ TEST_F(HandBuilt, CellsWithoutReferencesFollowTheirNeighbours) {
   EXPECT_EQ(sheet.cell(3, 0).text, "#DIV/0!");
 }
 
+TEST_F(HandBuilt, ARowWithoutItsNumberStandsWhereItsCellsSay) {
+  fs::path file = build(
+      "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+      "<row><c r=\"C5\" t=\"str\"><v>bad</v></c></row></sheetData></worksheet>");
+  XlsxSheet sheet = XlsxReader::readFirstSheet(file);
+  ASSERT_EQ(sheet.rowCount(), 5u);
+  EXPECT_EQ(sheet.cell(4, 2).text, "bad");
+  EXPECT_TRUE(sheet.cell(1, 2).isEmpty());
+}
+
+TEST_F(HandBuilt, EscapedCharactersBeyondTheFirstPlaneComeWhole) {
+  fs::path file = build(
+      "<worksheet><sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"inlineStr\"><is><t>hi _xD83D__xDE00_</t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>_xD800_!</t></is></c>"
+      "</row></sheetData></worksheet>");
+  XlsxSheet sheet = XlsxReader::readFirstSheet(file);
+  EXPECT_EQ(sheet.cell(0, 0).text, "hi \xF0\x9F\x98\x80");
+  EXPECT_EQ(sheet.cell(0, 1).text, "\xEF\xBF\xBD!") << "a lone surrogate has no character";
+}
+
+TEST_F(HandBuilt, OneLongSharedStringInManyCellsHitsTheTextLimit) {
+  // A few kilobytes zipped: one string of a megabyte, named by a hundred cells.
+  std::string cells;
+  for (int i = 1; i <= 100; ++i) {
+    cells += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) +
+             "\" t=\"s\"><v>0</v></c></row>";
+  }
+  fs::path file = build("<worksheet><sheetData>" + cells + "</sheetData></worksheet>",
+                        "<sst><si><t>" + std::string(1 << 20, 'x') + "</t></si></sst>");
+  EXPECT_LT(fs::file_size(file), 100'000u);
+  eng::XlsxLimits limits;
+  limits.maxTotalBytes = 8 << 20;
+  std::string message = errorOf(file, limits);
+  EXPECT_NE(message.find("the cells' text passes 8388608 bytes at cell A9"), std::string::npos)
+      << message;
+}
+
 TEST_F(HandBuilt, TrailingRowsWithoutValuesDoNotCount) {
   fs::path file = build(
       "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
@@ -220,6 +261,12 @@ TEST_F(HandBuilt, BadSheetContentNamesTheCell) {
       {"<worksheet><sheetData><row r=\"1048577\"><c><v>1</v></c></row></sheetData>"
        "</worksheet>",
        "beyond the limit"},
+      {"<worksheet><sheetData><row r=\"4\"><c r=\"A9\"><v>1</v></c></row></sheetData>"
+       "</worksheet>",
+       "cell A9 stands in row 4"},
+      {"<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>ok\xFF</t></is>"
+       "</c></row></sheetData></worksheet>",
+       "cell A1: the text is not UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
