@@ -10,6 +10,9 @@ namespace eng {
 
 namespace {
 Engine* gCurrent = nullptr;
+// Rounds of releasing objects that hooks of the objects being released keep making.
+constexpr int kMaxReleaseRounds = 8;
+
 // A prefab that includes itself, directly or not, would recurse forever.
 constexpr int kMaxPrefabDepth = 32;
 // Engine::guard for a component's hook. Hooks run for every component every frame, so the
@@ -36,10 +39,19 @@ Engine::Engine() {
 
 Engine::~Engine() {
   // Tear down in a safe order: hooks of the remaining objects first, then timers, then systems
-  // (which components may still talk to while they are destroyed).
-  std::vector<GameObject*> all;
-  for (GameObject* root : rootObjects()) collectSubtree(*root, all);
-  releaseObjects(all);
+  // (which components may still talk to while they are destroyed). Objects that those hooks
+  // make go in further rounds; whatever a hook keeps making past the last round is freed
+  // without hooks, still before the systems its components know.
+  for (int round = 0; round <= kMaxReleaseRounds && !objects_.empty(); ++round) {
+    if (round == kMaxReleaseRounds) {
+      for (const auto& o : objects_) {
+        for (const auto& c : o->components()) c->awoken_ = c->enabledCalled_ = false;
+      }
+    }
+    std::vector<GameObject*> all;
+    for (GameObject* root : rootObjects()) collectSubtree(*root, all);
+    releaseObjects(all);
+  }
   scheduler_.clear();
   systemsByType_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -310,7 +322,9 @@ void Engine::disableComponent(Component& c) {
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   GameObject& o = c.gameObject();
-  if (o.instantiated_ && o.activeInHierarchy()) {
+  // A component added to an object on its way out (by one of its own hooks) goes with it
+  // without ever starting.
+  if (o.instantiated_ && o.activeInHierarchy() && !o.destroyQueued_) {
     awakeComponent(c);
     if (c.enabled_) enableComponent(c);
   }
@@ -392,20 +406,23 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
     o->destroyQueued_ = true;
     ids.push_back(o->id());
   }
-  for (ObjectId id : ids) {
+  // The hooks walk a copy of each object's component list: a hook may add a component.
+  std::vector<Component*> own;
+  const auto eachComponent = [&](ObjectId id, const auto& fn) {
     auto* o = static_cast<GameObject*>(Object::find(id));
-    if (!o) continue;
-    for (const auto& c : o->components()) disableComponent(*c);
-  }
+    if (!o) return;
+    own.clear();
+    for (const auto& c : o->components()) own.push_back(c.get());
+    for (Component* c : own) fn(*c);
+  };
+  for (ObjectId id : ids) eachComponent(id, [&](Component& c) { disableComponent(c); });
   for (ObjectId id : ids) {
-    auto* o = static_cast<GameObject*>(Object::find(id));
-    if (!o) continue;
-    for (const auto& c : o->components()) {
-      if (c->awoken_) {
-        c->awoken_ = false;
-        guardHook(*c, "onDestroy", [&] { c->onDestroy(); });
+    eachComponent(id, [&](Component& c) {
+      if (c.awoken_) {
+        c.awoken_ = false;
+        guardHook(c, "onDestroy", [&] { c.onDestroy(); });
       }
-    }
+    });
   }
   std::unordered_set<const GameObject*> dying(batch.begin(), batch.end());
   std::unordered_set<const Component*> dyingComponents;
@@ -509,11 +526,16 @@ void Engine::loadScene(const std::string& name) {
 void Engine::loadSceneNow(const std::string& name) {
   // Check the scene exists before tearing the old one down.
   const Json& scene = resources_.json("Scenes/" + name);
-  std::vector<GameObject*> doomed;
-  for (GameObject* root : rootObjects()) {
-    if (!root->keepOnLoad_) collectSubtree(*root, doomed);
+  // An onDestroy of the old scene may make objects (a last burst, the next thrown bottle):
+  // they belong to the old scene too, and go in the next round.
+  for (int round = 0; round < kMaxReleaseRounds; ++round) {
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : rootObjects()) {
+      if (!root->keepOnLoad_) collectSubtree(*root, doomed);
+    }
+    if (doomed.empty()) break;
+    releaseObjects(doomed);
   }
-  if (!doomed.empty()) releaseObjects(doomed);
   flushDestroyed();
   for (auto& s : systems_) {
     guard("scene change", [&] { s->sceneChanged(); });

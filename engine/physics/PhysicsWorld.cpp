@@ -148,10 +148,10 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
 void PhysicsWorld::removeBody(Rigidbody2D& rb) {
   if (rb.index_ == Rigidbody2D::kNotRegistered) return;
   // The body takes its fixtures along; their colliders look for another body at the next step
-  // (or query), unless they are going away too.
-  for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
-    Collider* c = colliderOf(f);
-    if (!c || c->body_ != rb.body_) continue;
+  // (or query), unless they are going away too. Every collider riding on it lets go, not only
+  // those with a fixture now: one scaled to nothing has none, and would keep pointing here.
+  for (Collider* c : colliders_) {
+    if (c->rigidbody_ != &rb && c->body_ != rb.body_) continue;
     c->fixtures_.clear();
     c->builtKey_.clear();
     c->body_ = nullptr;

@@ -123,4 +123,24 @@ TEST(Hierarchy, AnEdgeStopsABallFromEitherSide) {
   }
 }
 
+TEST(Hierarchy, ABodyRemovedUnderAShapelessColliderLeavesItNothingToPointAt) {
+  PhysicsScene s;
+  eng::GameObject* bottle = s.object("Bottle", {0.0f, 0.0f});
+  eng::Rigidbody2D* rb = s.body(bottle, eng::RigidbodyType2D::Kinematic);
+  eng::BoxCollider2D* box = s.box(bottle, {1.0f, 1.0f});
+  // Shrunk to nothing, as a pop leaves it: the collider has no fixture on the body.
+  bottle->transform().localScale = glm::vec3(0.0f, 0.0f, 1.0f);
+  s.engine.tick();
+  ASSERT_FALSE(box->hasShape());
+  ASSERT_EQ(box->attachedRigidbody(), rb);
+  s.engine.destroy(rb);
+  s.engine.tick();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  // Grown back, it stands on its own as a static collider.
+  bottle->transform().localScale = glm::vec3(1.0f);
+  s.engine.runTicks(2);
+  EXPECT_TRUE(box->hasShape());
+  EXPECT_NEAR(hitX(*s.world, 0.0f), -0.5f, 1e-2f);
+}
+
 }  // namespace
