@@ -93,6 +93,9 @@ int App::run() {
   e.runShutdownHooks();
   if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
   engine_.reset();
+  // The last objects' onDestroy hooks ran after the shutdown save and may have written more;
+  // with nothing new the file is left as it is.
+  prefs_->save();
   prefs_.reset();
   return 0;
 }
