@@ -12,6 +12,7 @@
 #include "Recipe.h"
 #include "Render.h"
 #include "WavReader.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ namespace fs = std::filesystem;
 class SynthTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wheelshot_synth_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        testsupport::processTempPath(std::string("wheelshot_synth_") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -17,6 +17,7 @@
 #include "game/core/GameRule.h"
 #include "game/ui/LevelUI.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
 
 namespace hudtest {
 
@@ -40,8 +41,8 @@ class HudFixture : public ::testing::Test {
 
   static std::filesystem::path dir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::temp_directory_path() /
-           ("wheelshot_hud_" + std::string(info->test_suite_name()) + "_" + info->name());
+    return testsupport::processTempPath("wheelshot_hud_" + std::string(info->test_suite_name()) +
+                                        "_" + info->name());
   }
 
   // Builds the scene and runs until the HUD has started (the first-level intro is on).

@@ -237,6 +237,7 @@ TEST_F(Screens, ScreensDrawOverThePlayfield) {
   const double play = frame("play");
   EXPECT_GT(play, intro);
 
+  // Kept for looking at (with HUD_SHOTS): the combo pops over the wheel, outside the band.
   ui->SetContinuouNum(23);
   wait(0.1f);
   frame("combo");
@@ -252,11 +253,11 @@ TEST_F(Screens, ScreensDrawOverThePlayfield) {
   ui->ShowGameOverUI();
   wait(2.1f);
   const double over = frame("game_over");
-  EXPECT_NE(over, play);
+  EXPECT_GT(over, play * 1.2) << "the light panel covers the dark playfield";
   ASSERT_TRUE(press("KeepLife"));
   ASSERT_TRUE(press("ShowSetting"));
   engine_.tick();
-  frame("settings");
+  EXPECT_GT(frame("settings"), play * 1.05) << "the settings panel covers the playfield";
 }
 
 }  // namespace

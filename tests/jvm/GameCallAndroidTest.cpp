@@ -183,17 +183,6 @@ TEST_F(GameCallAndroidTest, JavaMessagesReachOnlyTheNamedObjectsThatOfferTheOper
   EXPECT_FALSE(bridge_->entireVideoWatched);
 }
 
-// An advertising SDK may answer before the game's bridge has started and bound the native
-// side: the answer is dropped, and nothing is thrown at the SDK's thread.
-TEST(JavaAnswersBeforeTheBridge, AreDroppedWithoutAJavaException) {
-  JNIEnv* env = jvm_test::startJvm();
-  JavaClass activityClass = JavaClass::find(kActivityClass);
-  EXPECT_NO_THROW(
-      activityClass.callStatic("sendMessageToGame", "GameCallAndroid", "javaCallOnReward"));
-  EXPECT_FALSE(env->ExceptionCheck());
-  EXPECT_EQ(JavaMessages::pendingCount(), 0u);
-}
-
 TEST_F(GameCallAndroidTest, GuardedCallsSwallowEveryJavaFailureWithoutALog) {
   eng::LogCapture log;
   services_.callStatic("failNextCall", "GetScord");

@@ -18,6 +18,7 @@
 #include "game/services/GameSound.h"
 #include "game/ui/MainUI.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
 
 namespace menutest {
 
@@ -30,9 +31,9 @@ class MenuFixture : public ::testing::Test {
   static constexpr int kHeight = 960;
 
   MenuFixture()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("menu_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+      : dir_(testsupport::processTempPath(
+            "menu_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
     engine_.resources().addRoot(TEST_FIXTURES, true);

@@ -7,6 +7,7 @@
 #include "engine/core/LogCapture.h"
 #include "game/core/GameInstance.h"
 #include "game/core/PlayerSaver.h"
+#include "tests/support/TempDir.h"
 
 using progresstest::ProgressFixture;
 
@@ -174,7 +175,7 @@ TEST_F(GameState, PerLevelScenesAreNamedAfterTheLevel) {
 }
 
 TEST(GameStateApp, AHeadlessRunLeavesThePropStocksInThePreferenceFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "progress_headless_run";
+  const auto dir = testsupport::processTempPath("progress_headless_run");
   std::filesystem::remove_all(dir);
   // Tests run in the build folder, beside bin/.
   const auto game = std::filesystem::current_path() / "bin" / "game";

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameTypes.h"
+#include "tests/support/TempDir.h"
 
 namespace progresstest {
 
@@ -15,9 +16,9 @@ namespace progresstest {
 class ProgressFixture : public ::testing::Test {
  protected:
   ProgressFixture()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("progress_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+      : dir_(testsupport::processTempPath(
+            "progress_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     registerGameTypes();
     engine_.setPrefs(&store_);

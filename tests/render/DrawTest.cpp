@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(DrawTest, FrameSavesAsPng) {
   makeCamera({0, 0, 1, 1});
   makeSprite("red", {1, 0, 0, 1}, {0, 0, 0}, 2.0f);
   render->draw();
-  const auto file = std::filesystem::temp_directory_path() / "wheelshot_frame_test.png";
+  const auto file = testsupport::processTempPath("wheelshot_frame_test.png");
   ASSERT_TRUE(render->saveFrame(file));
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   ASSERT_NE(loaded, nullptr);

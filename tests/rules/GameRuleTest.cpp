@@ -377,7 +377,7 @@ TEST_F(Rules, StartsWithoutAPlayerController) {
   makeScene({stage(5, 5)});
   EXPECT_TRUE(rules->control.isNull());
   EXPECT_EQ(ui->secordShown, "0");
-  EXPECT_EQ(rules->date.stagetables.size(), 1u);
+  EXPECT_EQ(rules->date.stagetables.size(), 1u) << "the rules take the state's tables";
   rules->init();
   EXPECT_EQ(rules->BullNum, 7);
 }

@@ -20,6 +20,7 @@
 #include "game/wheel/Roulette.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
 
 namespace rulestest {
 
@@ -57,9 +58,9 @@ using testsupport::EventCounter;
 class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("rules_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+      : dir_(testsupport::processTempPath(
+            "rules_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
     // First, so that the stand-in HUD is used rather than the game's own canvas.

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 std::filesystem::path gameBinary() {
@@ -27,7 +29,7 @@ nlohmann::json runGame(const std::string& args, const std::filesystem::path& dir
 }
 
 TEST(CommandLineTest, ScriptedRunReportsTheGameState) {
-  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_script";
+  const auto dir = testsupport::processTempPath("wheelshot_cli_script");
   const auto report =
       runGame("--ticks 900 --script " + std::string(TEST_FIXTURES) + "/first-shots.script", dir);
   ASSERT_TRUE(report.is_object());
@@ -48,7 +50,7 @@ TEST(CommandLineTest, ScriptedRunReportsTheGameState) {
 }
 
 TEST(CommandLineTest, BadScriptLineStopsWithItsPlace) {
-  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_bad";
+  const auto dir = testsupport::processTempPath("wheelshot_cli_bad");
   std::filesystem::create_directories(dir);
   const auto script = dir / "bad.script";
   std::ofstream(script) << "10 press StartGame\n20 jump 0.5 0.5\n";
@@ -64,7 +66,7 @@ TEST(CommandLineTest, BadScriptLineStopsWithItsPlace) {
 }
 
 TEST(CommandLineTest, AutoplayReachesLevelFiveAndPrintsALinePerLevel) {
-  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_cli_autoplay";
+  const auto dir = testsupport::processTempPath("wheelshot_cli_autoplay");
   const auto report = runGame("--autoplay --seed 7 --ticks 20000", dir);
   std::ifstream out(dir / "out.txt");
   const std::string text((std::istreambuf_iterator<char>(out)), {});

@@ -17,6 +17,7 @@
 #include "game/core/PlayController.h"
 #include "game/tools/AutoPlayer.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
 
 namespace scenetest {
 
@@ -41,8 +42,8 @@ class GameFlow : public ::testing::Test {
 
   static std::filesystem::path dir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::temp_directory_path() /
-           ("wheelshot_scene_" + std::string(info->test_suite_name()) + "_" + info->name());
+    return testsupport::processTempPath("wheelshot_scene_" + std::string(info->test_suite_name()) +
+                                        "_" + info->name());
   }
 
   eng::Engine& engine() { return engine_; }

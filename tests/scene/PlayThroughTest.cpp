@@ -8,6 +8,7 @@
 #include "game/core/PlayerSaver.h"
 #include "game/ui/LevelUI.h"
 #include "tests/support/EventCounter.h"
+#include "tests/support/TempDir.h"
 
 namespace scenetest {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(PlayThrough, FiveHitsInARowThenAMissAddFifteen) {
 // Quitting mid-level and coming back: the menu offers to continue, and the game goes on at the
 // saved level with the saved score and the carried bullets.
 TEST(ContinueTest, QuitMidLevelAndContinueFromTheMenu) {
-  const auto dir = std::filesystem::temp_directory_path() / "wheelshot_scene_continue";
+  const auto dir = testsupport::processTempPath("wheelshot_scene_continue");
   const auto file = testsupport::freshDataDir(dir);
   int savedLevel = 0, savedScore = 0, savedBullets = 0;
   {

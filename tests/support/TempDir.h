@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,6 +18,14 @@ inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
     throw std::runtime_error("cannot make a temporary folder from " + pattern);
   }
   return pattern;
+}
+
+// A folder name of this process's own under the temporary folder, the same each time it is
+// asked for: for fixtures that name their folder before and after the test. The process id
+// keeps it apart from the same test run elsewhere at the same time (CTest runs each test in a
+// process of its own).
+inline std::filesystem::path processTempPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
 }
 
 }  // namespace testsupport

@@ -15,6 +15,7 @@
 #include "game/weapons/Bullet.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
 
 namespace weaponstest {
 
@@ -25,9 +26,9 @@ using testsupport::EventCounter;
 class WeaponsFixture : public ::testing::Test {
  protected:
   WeaponsFixture()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("weapons_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+      : dir_(testsupport::processTempPath(
+            "weapons_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
     // First, so that the bare test HUD stands in for the game's own.

@@ -11,6 +11,7 @@
 #include "game/core/DateManager.h"
 #include "game/core/ExcelConfig.h"
 #include "game/core/ExcelTool.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +32,9 @@ class ExcelImport : public ::testing::Test {
  protected:
   void SetUp() override {
     registerGameTypes();
-    dir_ = fs::temp_directory_path() /
-           ("excel_import_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = testsupport::processTempPath(
+        "excel_import_" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "in");
     out_ = dir_ / "out" / "DateManager.json";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/xlsx/XlsxReader.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using eng::XlsxCell;
@@ -131,9 +132,9 @@ TEST(XlsxReader, DamagedFilesFailWithTheirNameAndTheReason) {
 class HandBuilt : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("xlsx_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::processTempPath(
+        std::string("xlsx_test_") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
