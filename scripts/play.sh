@@ -8,4 +8,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build-release/bin/game "$@"
 fi
 echo "No display: the game plays itself headless and reports each level."
-exec build-release/bin/game --headless --autoplay --ticks 720000 "$@"
+# The demo plays in a folder of its own, so it never touches a player's saved game; a
+# --data-dir given here comes later on the line and wins. 720 000 ticks are 100 minutes of play.
+data_dir="$(mktemp -d /tmp/wheelshot-autoplay-XXXXXX)"
+exec build-release/bin/game --headless --autoplay --ticks 720000 --data-dir "$data_dir" "$@"

@@ -92,11 +92,20 @@ int App::run() {
 
   e.runShutdownHooks();
   if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
+  const std::int64_t lastTick = e.time().frameCount;
   engine_.reset();
   // The last objects' onDestroy hooks ran after the shutdown save and may have written more;
   // with nothing new the file is left as it is.
   prefs_->save();
   prefs_.reset();
+  // A picture was asked for: a run that ends without it has failed, whatever else went well.
+  if (options_.screenshot && !screenshotSaved_) {
+    Log::error("no screenshot saved: frame " + std::to_string(options_.screenshotTick) +
+               (lastTick < options_.screenshotTick
+                    ? " was never reached (the run ended at " + std::to_string(lastTick) + ")"
+                    : " could not be written to " + options_.screenshot->string()));
+    return 1;
+  }
   return 0;
 }
 
@@ -116,6 +125,7 @@ void App::tickOnce() {
     if (RenderSystem* render = e.system<RenderSystem>(); render && render->isOpen()) {
       render->draw();
       if (render->saveFrame(*options_.screenshot)) {
+        screenshotSaved_ = true;
         Log::info("saved frame " + std::to_string(options_.screenshotTick) + " to " +
                   options_.screenshot->string());
       }
@@ -229,6 +239,10 @@ int App::main(int argc, char** argv, const Setup& setup, std::vector<std::string
   } catch (const std::invalid_argument& ex) {
     std::cerr << ex.what() << "\n" << AppOptions::usage();
     return 2;
+  }
+  if (options.help) {
+    std::cout << AppOptions::usage();
+    return 0;
   }
   App app(std::move(options));
   app.onSetup(setup);

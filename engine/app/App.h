@@ -54,6 +54,7 @@ class App {
   std::vector<Setup> setups_;
   std::vector<std::string> reportTypes_;
   bool paused_ = false;
+  bool screenshotSaved_ = false;
 };
 
 }  // namespace eng

@@ -37,7 +37,7 @@ std::filesystem::path AppOptions::defaultDataDir() {
 std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
-         "            [--report FILE.json] [--autoplay] [--assets DIR]\n";
+         "            [--report FILE.json] [--autoplay] [--assets DIR] [--help]\n";
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
@@ -49,7 +49,9 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
       return args[++i];
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--ticks") {
       o.ticks = parseInteger(a, value(), 0);

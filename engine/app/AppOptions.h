@@ -20,6 +20,7 @@ struct AppOptions {
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> report;
   bool autoplay = false;
+  bool help = false;  // print the usage and run nothing
   std::vector<std::string> assetRoots;
 
   // Throws std::invalid_argument with a message fit for the user.

@@ -1,10 +1,13 @@
 // The game binary itself, driven the way tools and CI drive it: --script in, --report out.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "tests/support/TempDir.h"
 
@@ -62,6 +65,39 @@ TEST(CommandLineTest, BadScriptLineStopsWithItsPlace) {
   std::ifstream out(dir / "out.txt");
   const std::string text((std::istreambuf_iterator<char>(out)), {});
   EXPECT_NE(text.find("bad.script:2"), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
+}
+
+// What a caller asked for and did not get is a failed run: a screenshot of a frame the run
+// never reached exits non-zero and says why; --help prints the usage and runs nothing.
+TEST(CommandLineTest, AScreenshotNeverTakenFailsTheRunAndHelpPrintsTheUsage) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_shot");
+  std::filesystem::create_directories(dir);
+  const auto shell = [&](const std::string& args) {
+    const std::string command = gameBinary().string() + " " + args + " --data-dir " +
+                                (dir / "data").string() + " > " + (dir / "out.txt").string() +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(dir / "out.txt");
+    return std::make_pair(WEXITSTATUS(status),
+                          std::string((std::istreambuf_iterator<char>(out)), {}));
+  };
+  const auto shot = dir / "shot.png";
+  auto [status, text] =
+      shell("--headless --ticks 20 --screenshot " + shot.string() + " --screenshot-tick 50");
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(text.find("frame 50 was never reached (the run ended at 20)"), std::string::npos)
+      << text;
+  EXPECT_FALSE(std::filesystem::exists(shot));
+
+  std::tie(status, text) =
+      shell("--headless --ticks 30 --screenshot " + shot.string() + " --screenshot-tick 20");
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  std::tie(status, text) = shell("--help");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(text.rfind("usage: game", 0), 0u) << text;
   std::filesystem::remove_all(dir);
 }
 
