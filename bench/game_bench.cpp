@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <SDL2/SDL.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +16,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Modules.h"
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
 #include "game/tools/AutoPlayer.h"
 
 // Every allocation through operator new is counted, so the benchmark can say how many a frame
@@ -69,23 +66,13 @@ class AllocationsPerFrame {
 
 struct PlayedGame {
   PlayedGame() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string folder = (std::filesystem::temp_directory_path() / "game-bench-XXXXXX").string();
     if (!mkdtemp(folder.data())) throw std::runtime_error("no temporary folder");
     dataDir = folder;
     prefs = std::make_unique<eng::PreferenceStore>(eng::PreferenceStore::fileIn(dataDir));
     engine.setPrefs(prefs.get());
 
-    eng::AppOptions options;
-    options.headless = true;
-    eng::installAllModules(engine, options);
-    registerGameTypes();
-    engine.setTargetFrameRate(120);
-    engine.random().seed(7);
-    render = engine.system<eng::RenderSystem>();
-    eng::RenderSystem::DeviceOptions device;
-    device.headless = true;
-    render->open(device);
+    render = &bench::openHeadlessGame(engine, 7);
 
     eng::GameObject* player = engine.createObject("AutoPlayer");
     player->addComponent<AutoPlayer>();
@@ -102,15 +89,7 @@ struct PlayedGame {
   }
 
   void tick() { engine.tick(); }
-  void drawAndWait() {
-    render->draw();
-    render->present();
-    // Reading a pixel back waits until the driver has drawn everything asked of it.
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(render->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
-  }
+  void drawAndWait() { bench::drawAndWait(*render); }
 
   std::filesystem::path dataDir;
   std::unique_ptr<eng::PreferenceStore> prefs;

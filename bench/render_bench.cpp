@@ -4,32 +4,19 @@
 //   build-release/bin/render_bench              (release preset: the numbers that count)
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
-
 #include <memory>
 
-#include "engine/app/Modules.h"
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/GameTypes.h"
 
 namespace {
 
 struct BusyScene {
   BusyScene() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::AppOptions options;
-    options.headless = true;
-    eng::installAllModules(engine, options);
-    registerGameTypes();
-    engine.setTargetFrameRate(120);
-    engine.random().seed(1);
-    render = engine.system<eng::RenderSystem>();
-    eng::RenderSystem::DeviceOptions device;
-    device.headless = true;
-    render->open(device);
+    render = &bench::openHeadlessGame(engine, 1);
     engine.loadSceneNow("WheelTest");
     const char* colours[] = {"green", "red", "blue", "brown", "purple"};
     for (int i = 0; i < 300; ++i) {
@@ -56,15 +43,7 @@ struct BusyScene {
     }
     engine.runTicks(120);
   }
-  void drawAndWait() {
-    render->draw();
-    render->present();
-    // Reading a pixel back waits until the driver has drawn everything asked of it.
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(render->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
-  }
+  void drawAndWait() { bench::drawAndWait(*render); }
   eng::Engine engine;
   eng::RenderSystem* render = nullptr;
 };
