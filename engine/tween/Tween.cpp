@@ -50,6 +50,12 @@ void Tween::kill(bool complete) {
 
 void Tween::complete(bool withCallbacks) {
   if (!isActive()) return;
+  if (passes_ > 0) {
+    if (withCallbacks || completeAsked_ == CompleteAsked::No) {
+      completeAsked_ = withCallbacks ? CompleteAsked::WithCallbacks : CompleteAsked::Quietly;
+    }
+    return;
+  }
   if (!alive()) {
     killed_ = true;
     return;
@@ -73,6 +79,17 @@ void Tween::complete(bool withCallbacks) {
 }
 
 void Tween::goTo(double time, bool withCallbacks) {
+  ++passes_;
+  moveTo(time, withCallbacks);
+  --passes_;
+  if (passes_ == 0 && completeAsked_ != CompleteAsked::No) {
+    const bool callbacks = completeAsked_ == CompleteAsked::WithCallbacks;
+    completeAsked_ = CompleteAsked::No;
+    complete(callbacks);
+  }
+}
+
+void Tween::moveTo(double time, bool withCallbacks) {
   if (killed_ || !alive()) return;
   if (completed_ && time >= elapsed_) return;
   elapsed_ = time;
@@ -90,7 +107,7 @@ void Tween::goTo(double time, bool withCallbacks) {
     started_ = true;
     begin();
     if (withCallbacks) fire(onStart);
-    if (!isActive()) return;
+    if (interrupted()) return;
   }
 
   const int total = loops < 0 ? -1 : std::max(loops, 1);
@@ -117,12 +134,14 @@ void Tween::goTo(double time, bool withCallbacks) {
     setLoopPosition(duration, completedLoops_, withCallbacks);
     ++completedLoops_;
     if (withCallbacks) fire(onStepComplete);
-    if (killed_) return;
+    if (!isActive()) return;
     if (total >= 0 && completedLoops_ >= total) {
+      completeAsked_ = CompleteAsked::No;  // the end it may have asked for is here
       completed_ = true;
       if (withCallbacks) fire(onComplete);
       return;
     }
+    if (interrupted()) return;
     if (loopType != LoopType::Yoyo) rewind(completedLoops_);
   }
   setLoopPosition(p, completedLoops_, withCallbacks);
@@ -199,24 +218,31 @@ void Sequence::applyAt(double pos, int, bool withCallbacks) {
     for (const Entry& e : entries) {
       if (e.isCallback) {
         const double at = callbacks_[e.index].at;
-        if (withCallbacks && at > prev && at <= pos + kEpsilon) fire(callbacks_[e.index].fn);
+        if (withCallbacks && at > prev && at <= pos + kEpsilon) {
+          // A copy: the callback may add to this sequence, moving what it was stored in.
+          const std::function<void()> fn = callbacks_[e.index].fn;
+          fire(fn);
+        }
       } else {
-        const Item& item = items_[e.index];
+        const Item item = items_[e.index];
         if (pos + kEpsilon < item.start) continue;
         item.tween->goTo(std::min(pos - item.start, item.tween->fullDuration()), withCallbacks);
       }
-      if (!isActive()) return;
+      if (interrupted()) return;
     }
   } else {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       if (it->isCallback) {
         const double at = callbacks_[it->index].at;
-        if (withCallbacks && at >= pos && at < prev) fire(callbacks_[it->index].fn);
+        if (withCallbacks && at >= pos && at < prev) {
+          const std::function<void()> fn = callbacks_[it->index].fn;
+          fire(fn);
+        }
       } else {
-        const Item& item = items_[it->index];
+        const Item item = items_[it->index];
         if (item.tween->hasStarted()) item.tween->goTo(std::max(0.0, pos - item.start), false);
       }
-      if (!isActive()) return;
+      if (interrupted()) return;
     }
   }
 }

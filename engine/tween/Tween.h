@@ -92,6 +92,15 @@ class Tween {
  private:
   friend class Sequence;
   void setLoopPosition(double p, int loopIndex, bool withCallbacks);
+  void moveTo(double time, bool withCallbacks);
+  // A callback stopped the pass: the tween was killed, completed, or asked to complete.
+  bool interrupted() const { return !isActive() || completeAsked_ != CompleteAsked::No; }
+
+  // complete() asked from one of this tween's own callbacks waits until the pass that called
+  // the callback has returned, so the tween finishes once, from one place.
+  enum class CompleteAsked { No, Quietly, WithCallbacks };
+  int passes_ = 0;
+  CompleteAsked completeAsked_ = CompleteAsked::No;
 
   Ref<GameObject> owner_;
   ObjectId guard_;

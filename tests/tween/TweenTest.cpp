@@ -145,6 +145,37 @@ TEST_F(TweenTest, CompleteNowJumpsToTheEndWithOrWithoutCallbacks) {
   }
 }
 
+// Callbacks that reach back into their own tween: a step that completes it ends it once, at
+// its end; a sequence callback that adds another callback keeps running safely.
+TEST_F(TweenTest, CallbacksMayCompleteOrExtendTheirOwnTween) {
+  for (int loops : {3, -1}) {
+    SCOPED_TRACE(loops);
+    auto* o = engine.createObject("o");
+    int completes = 0;
+    auto t = tween::moveX(o->transform(), 1.0f, 0.1f).setEase(Ease::Linear);
+    t.setLoops(loops, LoopType::Restart).onStepComplete([&] { t.complete(); }).onComplete([&] {
+      ++completes;
+    });
+    engine.runTicks(40);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FLOAT_EQ(o->transform().position().x, 1.0f);
+    engine.destroyImmediate(o);
+  }
+
+  auto* o = engine.createObject("o");
+  std::vector<std::string> log;
+  auto seq = tween::sequence(*o);
+  seq.appendInterval(0.05f).appendCallback([&] {
+    log.push_back("first");
+    for (int i = 0; i < 16; ++i) seq.insertCallback(0.1f, [&] { log.push_back("later"); });
+  });
+  seq.appendInterval(0.1f);
+  ticksUntil([&] { return !seq.isActive(); });
+  ASSERT_EQ(log.size(), 17u);
+  EXPECT_EQ(log.front(), "first");
+  EXPECT_EQ(log.back(), "later");
+}
+
 TEST_F(TweenTest, KillStopsWhereItIsAndCallsNothing) {
   auto* o = engine.createObject("o");
   bool called = false;
