@@ -43,10 +43,14 @@ TextureCache::Entry& TextureCache::load(std::string_view resourcePath) {
   e.width = surface->w;
   e.height = surface->h;
   if (renderer_) {
+    e.textureTried = true;
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    } else {
+      // Too large for the device, say: drawn as nothing, and not read again every frame.
+      Log::warning("cannot make a texture of \"" + file->string() + "\": " + SDL_GetError());
     }
   }
   SDL_FreeSurface(surface);
@@ -63,7 +67,7 @@ SDL_Texture* TextureCache::texture(std::string_view resourcePath) {
   if (resourcePath.empty()) return nullptr;
   Entry& e = load(resourcePath);
   if (e.missing) return nullptr;
-  if (!e.texture && renderer_) {
+  if (!e.texture && renderer_ && !e.textureTried) {
     // Known by size from a run without a renderer; read it again now that one exists.
     entries_.erase(entries_.find(resourcePath));
     return load(resourcePath).texture;

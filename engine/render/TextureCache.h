@@ -20,6 +20,7 @@ class TextureCache {
     int width = 0;
     int height = 0;
     bool missing = false;
+    bool textureTried = false;  // a texture was asked of the renderer (it may have refused)
   };
 
   explicit TextureCache(Resources& resources) : resources_(resources) {}

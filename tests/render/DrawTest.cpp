@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/core/LogCapture.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +110,23 @@ TEST_F(DrawTest, LineTextureRepeatsAlongTheLineAndScrolls) {
   line->material.mainTextureOffset.x = 0.5f;
   drawFrame();
   for (float x : {-3.5f, -1.5f, 0.5f, 2.5f}) expectColour(atWorld(x, 0), {0, 0, 255, 255}, 8);
+}
+
+// A picture the device refuses (wider than any texture it can make) draws as nothing, says so
+// once, and is not read from disk again at every draw.
+TEST_F(DrawTest, APictureTheDeviceRefusesIsReportedOnceAndNotReadAgain) {
+  ASSERT_TRUE(openDevice());
+  const auto file = testsupport::processTempPath("wheelshot_wide") / "Sprites/Test/wide.png";
+  writePng(file, 70000, 1, [](int, int) { return 0xFFFFFFFFu; });
+  engine.resources().addRoot(file.parent_path().parent_path().parent_path(), true);
+  eng::LogCapture log;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(render->textures().texture("Sprites/Test/wide"), nullptr);
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "cannot make a texture"));
+  const eng::TextureCache::Entry* entry = render->textures().find("Sprites/Test/wide");
+  ASSERT_NE(entry, nullptr) << "its size is still known";
+  EXPECT_EQ(entry->width, 70000);
+  std::filesystem::remove_all(file.parent_path().parent_path().parent_path());
 }
 
 TEST_F(DrawTest, FrameSavesAsPng) {
