@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/services/EventLog.h"
 #include "game/tools/AutoPlayer.h"
 
 int main(int argc, char** argv) {
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
                         [](eng::Engine& engine, const eng::AppOptions& options) {
                           registerGameTypes();
                           engine.setTargetFrameRate(120);
+                          if (options.events) EventLog::Open(*options.events);
                           if (options.autoplay) {
                             eng::GameObject* player = engine.createObject("AutoPlayer");
                             player->addComponent<AutoPlayer>();

@@ -37,7 +37,8 @@ std::filesystem::path AppOptions::defaultDataDir() {
 std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
-         "            [--report FILE.json] [--autoplay] [--assets DIR] [--help]\n";
+         "            [--report FILE.json] [--events FILE.jsonl] [--autoplay] [--assets DIR]\n"
+         "            [--help]\n";
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
@@ -69,6 +70,8 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.script = value();
     } else if (a == "--report") {
       o.report = value();
+    } else if (a == "--events") {
+      o.events = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--assets") {

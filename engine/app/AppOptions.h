@@ -19,6 +19,7 @@ struct AppOptions {
   std::int64_t screenshotTick = 1;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> report;
+  std::optional<std::filesystem::path> events;  // the game's event log, one JSON line each
   bool autoplay = false;
   bool help = false;  // print the usage and run nothing
   std::vector<std::string> assetRoots;
