@@ -27,6 +27,11 @@ class Roulette;
 // canvas "Prefab/UICanvas" that the rules create at start-up. The rules push numbers into it
 // and ask it for screens; the canvas's buttons and animation events call back into it.
 //
+// One class, one file per area so none of them grows past reading size: LevelUI.cpp (start-up,
+// counters, controls, combo feedback), LevelUIScreens.cpp (level-end, special-level and
+// game-over screens), LevelUIPopups.cpp (props, offers, gift and gun pop-ups, timers);
+// LevelUIWidgets.h holds the small widget helpers they share.
+//
 // Built: start-up, the counters (score, bullets, level label, happy-level counters, miss icons,
 // life bar, prop counters), the low-bullet pulse, the settings pop-up and its toggles, the
 // double-gun fire buttons, the level-jump control, the combo words and their pop, the small
