@@ -46,11 +46,11 @@ int App::run() {
   for (auto it = options_.assetRoots.rbegin(); it != options_.assetRoots.rend(); ++it) {
     e.resources().addRoot(*it, true);
   }
-  // Saved progress lives in the data folder; it is written when the app pauses and quits.
+  // Saved progress lives in the data folder; it is written when the app quits, and by the
+  // engine when the app loses focus.
   prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::fileIn(options_.dataDir));
   e.setPrefs(prefs_.get());
   e.addShutdownHook([store = prefs_.get()] { store->save(); });
-  e.addPauseHook([store = prefs_.get()] { store->save(); });
   // A headless run has nobody listening: mix into the dummy driver rather than wake a sound
   // card (or log its absence), unless the caller chose a driver.
   if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -159,13 +159,27 @@ bool App::pumpEvents() {
         pause(false);
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          render->refreshScreenSize();
-          tellInputScreenSize(e, render->screenSize());
-        } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          pause(true);
-        } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-          pause(false);
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            render->refreshScreenSize();
+            tellInputScreenSize(e, render->screenSize());
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            pause(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            pause(false);
+            break;
+          // A window behind another still shows the game, which goes on ticking: the game
+          // pauses itself when it hears of the loss.
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            e.focusChanged(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            e.focusChanged(true);
+            break;
+          default:
+            break;
         }
         break;
       default:
@@ -178,8 +192,9 @@ bool App::pumpEvents() {
 void App::pause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  // Save once per trip to the background: a phone may end the app there without a quit.
-  if (paused_) engine_->runPauseHooks();
+  // Hidden, the app stops ticking altogether. The game hears of it as a focus change first,
+  // which saves once per trip to the background: a phone may end the app there without a quit.
+  engine_->focusChanged(!paused_);
   // The music must not play on behind another app, and must come back with the game.
   if (auto* audio = engine_->system<AudioSystem>()) audio->setPaused(paused_);
 }

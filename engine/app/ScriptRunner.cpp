@@ -43,6 +43,12 @@ std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
         a.name.pop_back();
       }
       if (a.name.empty()) fail("press needs an object name");
+    } else if (verb == "focus") {
+      a.kind = Action::Kind::Focus;
+      std::string rest;
+      if (!(words >> a.name) || (words >> rest) || (a.name != "lost" && a.name != "gained")) {
+        fail("focus is \"lost\" or \"gained\"");
+      }
     } else {
       if (verb == "tap") {
         a.kind = Action::Kind::Tap;
@@ -73,7 +79,7 @@ std::vector<ScriptRunner::Action> ScriptRunner::load(const std::filesystem::path
 ScriptRunner::ScriptRunner(Engine& engine, std::vector<Action> actions) : engine_(engine) {
   Input* input = engine.system<Input>();
   for (auto& a : actions) {
-    if (a.kind == Action::Kind::Press) {
+    if (a.kind == Action::Kind::Press || a.kind == Action::Kind::Focus) {
       presses_.push_back(std::move(a));
       continue;
     }
@@ -92,6 +98,7 @@ ScriptRunner::ScriptRunner(Engine& engine, std::vector<Action> actions) : engine
         input->queueTouchUp(a.tick, 0, input->toPixels(at));
         break;
       case Action::Kind::Press:
+      case Action::Kind::Focus:
         break;
     }
   }
@@ -113,6 +120,18 @@ void ScriptRunner::step(Phase phase) {
   const std::int64_t now = engine_.time().frameCount;
   for (const auto& a : presses_) {
     if (a.tick != now) continue;
+    if (a.kind == Action::Kind::Focus) {
+      // The same path as the window's focus events, so a headless run can rehearse a call
+      // coming in mid-level.
+      engine_.focusChanged(a.name == "gained");
+      continue;
+    }
+    if (a.name == kBack && !engine_.find(kBack)) {
+      if (!engine_.backPressed()) {
+        Log::info("script line " + std::to_string(a.line) + ": nothing took the back key");
+      }
+      continue;
+    }
     if (!press(engine_, a.name)) {
       Log::warning("script line " + std::to_string(a.line) + ": no active button named \"" +
                    a.name + "\" at tick " + std::to_string(now));

@@ -15,13 +15,16 @@ class Engine;
 //   TICK tap X Y      a touch down at TICK and up at the next tick
 //   TICK down X Y     a touch down
 //   TICK up X Y       the touch goes up
-//   TICK press NAME   presses the active button whose object is named NAME
+//   TICK press NAME   presses the active button whose object is named NAME; "BACK" is the
+//                     back key (Escape, Android's back)
+//   TICK focus lost   the app loses focus, as when a call comes in; "focus gained" returns
 // X and Y go from 0 to 1 across and down the screen; "#" starts a comment.
 class ScriptRunner : public System {
  public:
+  static constexpr const char* kBack = "BACK";
   struct Action {
     std::int64_t tick = 0;
-    enum class Kind { Tap, Down, Up, Press } kind = Kind::Tap;
+    enum class Kind { Tap, Down, Up, Press, Focus } kind = Kind::Tap;
     float x = 0, y = 0;
     std::string name;
     int line = 0;

@@ -106,7 +106,7 @@ void AudioSystem::playMusic(const AudioSource& owner, AudioClip& clip, bool loop
     Log::warning("cannot play \"" + clip.resourcePath() + "\" as music: " + Mix_GetError());
     return;
   }
-  if (paused_) Mix_PauseMusic();
+  if (paused_ || gamePaused_) Mix_PauseMusic();
 }
 
 void AudioSystem::stopMusic(const AudioSource& owner) {
@@ -156,9 +156,22 @@ void AudioSystem::playClipAtPoint(AudioClip& clip, const glm::vec3&, float volum
 
 void AudioSystem::setPaused(bool paused) {
   if (paused == paused_) return;
+  const bool was = paused_ || gamePaused_;
   paused_ = paused;
-  if (!open_) return;
-  if (paused) {
+  applyPause(was);
+}
+
+void AudioSystem::pausedChanged(bool paused) {
+  if (paused == gamePaused_) return;
+  const bool was = paused_ || gamePaused_;
+  gamePaused_ = paused;
+  applyPause(was);
+}
+
+void AudioSystem::applyPause(bool was) {
+  const bool now = paused_ || gamePaused_;
+  if (!open_ || now == was) return;
+  if (now) {
     Mix_Pause(-1);
     Mix_PauseMusic();
   } else {

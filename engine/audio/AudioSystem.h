@@ -60,6 +60,10 @@ class AudioSystem : public System {
   // Everything halts while paused (the app in the background) and goes on when resumed.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // A paused game (Engine::setPaused) holds its music and the effects that were playing;
+  // effects started while it is paused (the clicks of the pause panel) are heard at once.
+  void pausedChanged(bool paused) override;
+  bool gamePaused() const { return gamePaused_; }
   // Number of effects playing now.
   int effectsPlaying() const;
 
@@ -69,6 +73,8 @@ class AudioSystem : public System {
     float scale = 1.0f;
     bool busy = false;
   };
+  // Halts or resumes the output when the combined pause state changed from `was`.
+  void applyPause(bool was);
   float sourceVolume(ObjectId owner) const;
   static int mixVolume(float volume);
 
@@ -77,6 +83,7 @@ class AudioSystem : public System {
   bool sdlAudio_ = false;  // we initialised SDL's audio subsystem
   bool open_ = false;
   bool paused_ = false;
+  bool gamePaused_ = false;
   int frequency_ = 0;
   int outputChannels_ = 0;
   int bytesPerSample_ = 0;

@@ -55,6 +55,12 @@ class Component : public Object {
   // Camera view: a renderer of this object entered or left the main camera's view.
   virtual void onBecameVisible() {}
   virtual void onBecameInvisible() {}
+  // The app lost or regained the player's attention (focus, minimised, sent to the
+  // background); delivered to every enabled component, paused or not.
+  virtual void onApplicationFocus(bool) {}
+  // The back key (Escape, Android's back). Return true when handled: the newest component
+  // hears it first and the first one that takes it ends the search.
+  virtual bool onBackKey() { return false; }
 
  private:
   friend class GameObject;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace eng {
 
@@ -537,6 +538,8 @@ void Engine::loadSceneNow(const std::string& name) {
     releaseObjects(doomed);
   }
   flushDestroyed();
+  // Whatever paused the old scene went with it.
+  setPaused(false);
   for (auto& s : systems_) {
     guard("scene change", [&] { s->sceneChanged(); });
   }
@@ -650,16 +653,22 @@ void Engine::updateComponents() {
 void Engine::tick() {
   inTick_ = true;
   ++time_.frameCount;
-  time_.time += 1.0 / time_.targetFrameRate;
+  // A button of this tick's input may pause or resume, which holds for the rest of the tick:
+  // the tick that opens a pause panel moves nothing. Game time counts the ticks that began
+  // running, so the tick of a pause adds one and the tick of the resume none, and a delayed
+  // call falls due after as many running ticks as without the pause.
+  if (!paused_) time_.time += 1.0 / time_.targetFrameRate;
   stepSystems(Phase::Input);
-  stepSystems(Phase::Physics);
-  stepSystems(Phase::Contacts);
-  updateComponents();
-  stepSystems(Phase::Update);
-  scheduler_.run(time_.time, time_.frameCount);
-  stepSystems(Phase::Timers);
-  stepSystems(Phase::Tweens);
-  stepSystems(Phase::Animators);
+  if (!paused_) {
+    stepSystems(Phase::Physics);
+    stepSystems(Phase::Contacts);
+    updateComponents();
+    stepSystems(Phase::Update);
+    scheduler_.run(time_.time, time_.frameCount);
+    stepSystems(Phase::Timers);
+    stepSystems(Phase::Tweens);
+    stepSystems(Phase::Animators);
+  }
   stepSystems(Phase::Late);
   flushDestroyed();
   changeScene();
@@ -676,6 +685,46 @@ void Engine::runShutdownHooks() {
 
 void Engine::runPauseHooks() {
   for (auto& hook : pauseHooks_) guard("pause", hook);
+}
+
+void Engine::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (auto& s : systems_) {
+    guard("pause", [&] { s->pausedChanged(paused); });
+  }
+}
+
+void Engine::focusChanged(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  std::vector<ObjectId> ids;
+  ids.reserve(components_.size());
+  for (Component* c : components_) ids.push_back(c->id());
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(Object::find(id));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    guardHook(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
+  }
+  if (!focused) {
+    runPauseHooks();
+    // What the components just stored reaches the disk before the next tick.
+    if (prefs_ && prefs_->save()) Log::info("focus lost: saved to " + prefs_->path().string());
+  }
+}
+
+bool Engine::backPressed() {
+  std::vector<ObjectId> ids;
+  ids.reserve(components_.size());
+  for (Component* c : components_) ids.push_back(c->id());
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    auto* c = static_cast<Component*>(Object::find(*it));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    bool taken = false;
+    guardHook(*c, "onBackKey", [&] { taken = c->onBackKey(); });
+    if (taken) return true;
+  }
+  return false;
 }
 
 }  // namespace eng

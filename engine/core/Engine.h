@@ -127,6 +127,23 @@ class Engine {
   void addPauseHook(std::function<void()> hook) { pauseHooks_.push_back(std::move(hook)); }
   void runPauseHooks();
 
+  // A paused game stands still: no physics, contacts, per-frame hooks, delayed calls,
+  // routines, tweens, animators or particles, and game time does not advance. Input, the UI,
+  // scripted input, the end-of-frame flush and scene changes still run, and the frame counter
+  // still counts ticks, so a panel shown over the frozen game can be used and closed. A scene
+  // change ends the pause.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // The app lost (false) or regained (true) focus: every enabled component hears it, and a
+  // loss then runs the pause hooks, so what the components saved reaches the disk before the
+  // next tick. Repeated reports of the same state are ignored.
+  void focusChanged(bool focused);
+  bool focused() const { return focused_; }
+
+  // Offers the back key to the components, newest first; false when none took it.
+  bool backPressed();
+
   // Runs `fn`, catching and logging anything it throws: the boundary between the engine and
   // game code. Returns false when it threw.
   template <class F>
@@ -183,6 +200,8 @@ class Engine {
   std::vector<ObjectId> updateIds_;  // scratch of updateComponents
   bool quit_ = false;
   bool inTick_ = false;
+  bool paused_ = false;
+  bool focused_ = true;
 };
 
 // Shorthands for game code.

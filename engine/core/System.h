@@ -24,6 +24,8 @@ class System {
   virtual void step(Phase phase) = 0;
   // Called after the old scene's objects are gone and before the new scene is built.
   virtual void sceneChanged() {}
+  // The game was paused or resumed (Engine::setPaused).
+  virtual void pausedChanged(bool) {}
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <utility>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -119,6 +121,12 @@ void Input::handleSdlEvent(const SDL_Event& e) {
       push({Type::MouseMove, 0,
             glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       return;
+    case SDL_KEYDOWN:
+      // Android's back key arrives as AC_BACK; on a desktop Escape stands in for it.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        ++backPresses_;
+      }
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
       return;
@@ -213,6 +221,10 @@ void Input::step(Phase phase) {
     }
   }
   rebuildTouches();
+  // After the touches of this tick, so a handler sees the screen as it stands.
+  for (int presses = std::exchange(backPresses_, 0); presses > 0; --presses) {
+    engine_.backPressed();
+  }
 }
 
 void Input::beginTick() {

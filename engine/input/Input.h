@@ -65,6 +65,8 @@ class Input : public System {
   void push(const InputEvent& event);
   // Ends every touch and releases every button (the app lost focus).
   void cancelAll();
+  // A press of the back key, handed to Engine::backPressed at the next input phase.
+  void pressBack() { ++backPresses_; }
 
   // Scripted input for headless runs and tests: applied at the input phase of tick `tick`
   // (when the engine's frame count is `tick`), or at the next tick if that one has passed.
@@ -116,6 +118,7 @@ class Input : public System {
   std::deque<InputEvent> pending_;  // live events, waiting for the next tick
   std::vector<InputEvent> deferred_;
   std::multimap<std::int64_t, InputEvent> scripted_;
+  int backPresses_ = 0;
 };
 
 }  // namespace eng

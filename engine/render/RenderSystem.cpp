@@ -359,7 +359,8 @@ void RenderSystem::present() {
 
 void RenderSystem::step(Phase phase) {
   if (phase != Phase::Late) return;
-  const float dt = engine_.time().deltaTime;
+  // Particles stand still with the rest of a paused game.
+  const float dt = engine_.paused() ? 0.0f : engine_.time().deltaTime;
   // Simulation may create or remove renderers (an effect that ends destroys its object at the
   // end of the tick, a new one joins): walk a copy.
   std::vector<ObjectId>& ids = idScratch_;

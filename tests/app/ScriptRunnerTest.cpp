@@ -16,9 +16,11 @@ TEST(ScriptRunnerTest, ParsesEveryActionAndSkipsComments) {
       "20 tap 0.5 0.75   # fire\n"
       "30 down 0 1\n"
       "31 up 1 0\n"
-      "40 press Button With Spaces \n",
+      "40 press Button With Spaces \n"
+      "50 focus lost\n"
+      "60 focus gained\n",
       "test.script");
-  ASSERT_EQ(actions.size(), 5u);
+  ASSERT_EQ(actions.size(), 7u);
   EXPECT_EQ(actions[0].kind, Kind::Press);
   EXPECT_EQ(actions[0].name, "StartGame");
   EXPECT_EQ(actions[1].kind, Kind::Tap);
@@ -28,6 +30,9 @@ TEST(ScriptRunnerTest, ParsesEveryActionAndSkipsComments) {
   EXPECT_EQ(actions[3].kind, Kind::Up);
   EXPECT_EQ(actions[4].name, "Button With Spaces");
   EXPECT_EQ(actions[4].line, 7);
+  EXPECT_EQ(actions[5].kind, Kind::Focus);
+  EXPECT_EQ(actions[5].name, "lost");
+  EXPECT_EQ(actions[6].name, "gained");
 }
 
 TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
@@ -43,6 +48,9 @@ TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
       {"5 tap 0.5 0.5 9", "X and Y"},
       {"5 press", "object name"},
       {"5", "missing"},
+      {"5 focus", "focus is"},
+      {"5 focus away", "focus is"},
+      {"5 focus lost now", "focus is"},
   };
   for (const auto& c : cases) {
     try {

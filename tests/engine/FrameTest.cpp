@@ -5,6 +5,7 @@
 
 #include "TestComponents.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempDir.h"
 
 using namespace enginetest;
@@ -105,3 +106,96 @@ TEST(RandomTest, SeededRangesRepeatAndRespectTheirEnds) {
 }
 
 }  // namespace
+
+// ---- pause, focus and the back key ----
+
+namespace {
+
+class Listener : public eng::Component {
+ public:
+  bool takesBack = false;
+  void onApplicationFocus(bool focused) override {
+    journal().push_back(gameObject().name + (focused ? ".focus" : ".blur"));
+  }
+  bool onBackKey() override {
+    journal().push_back(gameObject().name + ".back");
+    return takesBack;
+  }
+};
+
+}  // namespace
+
+TEST_F(FrameTest, APausedTickRunsOnlyInputAndLateAndHoldsGameTime) {
+  engine.addSystem(std::make_unique<PhaseRecorder>());
+  auto* rec = engine.createObject("c")->addComponent<Recorder>();
+  engine.tick();  // started
+  // Due after six running ticks.
+  engine.invoke(rec, "Ping", 6.0f / 120.0f);
+  engine.runTicks(2);
+  const double before = engine.time().time;
+  const std::int64_t frames = engine.time().frameCount;
+  engine.setPaused(true);
+  journal().clear();
+  engine.runTicks(50);
+  EXPECT_EQ(engine.time().time, before);
+  EXPECT_EQ(engine.time().frameCount, frames + 50);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 50; ++i) {
+    expected.push_back("Input");
+    expected.push_back("Late");
+  }
+  EXPECT_EQ(journal(), expected);
+
+  engine.setPaused(false);
+  engine.runTicks(3);
+  EXPECT_EQ(rec->calls, 0);
+  engine.tick();  // the sixth running tick since the call was made
+  EXPECT_EQ(rec->calls, 1);
+}
+
+TEST_F(FrameTest, ASceneChangeEndsThePause) {
+  writeScene("Next", R"({"objects": [{"name": "n", "components": [{"type": "Recorder"}]}]})");
+  engine.setPaused(true);
+  engine.loadScene("Next");
+  engine.tick();
+  EXPECT_FALSE(engine.paused());
+  journal().clear();
+  engine.tick();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"n.start", "n.update"}));
+}
+
+TEST_F(FrameTest, FocusReachesEveryComponentOnceAndALossSavesThePreferences) {
+  eng::TypeRegistry::registerType<Listener>("FrameTestListener");
+  const auto file = root / "prefs.json";
+  eng::PreferenceStore store(file);
+  engine.setPrefs(&store);
+  engine.createObject("a")->addComponent<Listener>();
+  engine.createObject("b")->addComponent<Listener>();
+  engine.createObject("off")->addComponent<Listener>()->setEnabled(false);
+  store.setInt("KEY", 7);
+
+  engine.focusChanged(false);
+  engine.focusChanged(false);  // reported twice by the platform: heard once
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.blur", "b.blur"}));
+  EXPECT_EQ(eng::PreferenceStore(file).getInt("KEY", 0), 7);
+
+  journal().clear();
+  engine.focusChanged(true);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.focus", "b.focus"}));
+  engine.setPrefs(nullptr);
+}
+
+TEST_F(FrameTest, TheBackKeyGoesToTheNewestComponentFirstUntilOneTakesIt) {
+  eng::TypeRegistry::registerType<Listener>("FrameTestListener");
+  engine.createObject("old")->addComponent<Listener>()->takesBack = true;
+  engine.createObject("mid")->addComponent<Listener>()->takesBack = true;
+  engine.createObject("new")->addComponent<Listener>();
+  EXPECT_TRUE(engine.backPressed());
+  EXPECT_EQ(journal(), (std::vector<std::string>{"new.back", "mid.back"}));
+
+  journal().clear();
+  engine.find("mid")->setActive(false);
+  engine.find("old")->setActive(false);
+  EXPECT_FALSE(engine.backPressed());
+  EXPECT_EQ(journal(), (std::vector<std::string>{"new.back"}));
+}
