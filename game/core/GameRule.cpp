@@ -140,6 +140,10 @@ void GameRule::update() {
   if (isGameing && eng::time().frameCount % 200 == 0) saveProgress();
 }
 
+void GameRule::onApplicationFocus(bool focused) {
+  if (!focused && isGameing) saveProgress();
+}
+
 void GameRule::onDestroy() {
   subscribe(false);
 }

@@ -66,6 +66,9 @@ class GameRule : public eng::Component {
   void start() override;
   void update() override;
   void onDestroy() override;
+  // Leaving the app mid-level takes the same snapshot as the periodic one, at once: a phone
+  // may end a backgrounded app without a word.
+  void onApplicationFocus(bool focused) override;
 
   // ---- the core loop ----
   void init();

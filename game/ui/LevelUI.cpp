@@ -28,6 +28,7 @@
 #include "game/weapons/GunBase.h"
 #include "game/wheel/Roulette.h"
 
+#include "game/ui/BackKey.h"
 #include "game/ui/LevelUIWidgets.h"
 
 using namespace hud;
@@ -222,10 +223,25 @@ void LevelUI::playButtonSound() {
 
 void LevelUI::ShowSetting() {
   setShown(SettingPop, true);
+  // The panel covers the playfield: whatever flies or turns behind it waits for the player.
+  if (SettingPop.get()) eng::engine().setPaused(true);
 }
 
 void LevelUI::MissSetting() {
   setShown(SettingPop, false);
+  eng::engine().setPaused(false);
+}
+
+void LevelUI::onApplicationFocus(bool focused) {
+  if (focused) return;
+  const eng::GameObject* panel = SettingPop.get();
+  if (panel && !panel->activeSelf()) ShowSetting();
+}
+
+bool LevelUI::onBackKey() {
+  if (BackKey::CloseTopmost(gameObject())) return true;
+  ShowSetting();
+  return true;
 }
 
 void LevelUI::ChangeSound() {

@@ -172,6 +172,11 @@ class LevelUI : public eng::Component {
   // ---- engine hooks ----
   void start() override;
   void onDestroy() override;
+  // A call or a notification opens the settings panel, which holds the game until the player
+  // closes it.
+  void onApplicationFocus(bool focused) override;
+  // Closes the pop-up on top, else opens the settings panel.
+  bool onBackKey() override;
 
   // ---- start-up ----
   void init();

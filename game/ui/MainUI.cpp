@@ -14,10 +14,13 @@
 #include "game/core/PlayerSaver.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
+#include "game/ui/BackKey.h"
 
 namespace {
 
 const std::string kGameScene = "Menu";
+// How long a first back key on the menu waits for the second one that quits.
+constexpr float kQuitSeconds = 2.0f;
 const std::string kDefaultBgm = "Sound/Bgm";
 
 void showSprite(eng::Image* image, const std::string& sprite) {
@@ -170,6 +173,26 @@ eng::Routine MainUI::BullSmokeTimer() {
   }
 }
 
+bool MainUI::onBackKey() {
+  if (BackKey::CloseTopmost(gameObject())) return true;
+  eng::Engine& engine = eng::engine();
+  const std::int64_t now = engine.time().frameCount;
+  const auto window = static_cast<std::int64_t>(kQuitSeconds * engine.time().targetFrameRate);
+  if (quitAskedAt >= 0 && now - quitAskedAt <= window) {
+    engine.requestQuit();
+    return true;
+  }
+  quitAskedAt = now;
+  setShown(QuitNotice.get(), true);
+  engine.cancelInvoke(this, "HideQuitNotice");
+  engine.invoke(this, "HideQuitNotice", kQuitSeconds);
+  return true;
+}
+
+void MainUI::HideQuitNotice() {
+  setShown(QuitNotice.get(), false);
+}
+
 void MainUI::reflect(eng::TypeBuilder<MainUI>& t) {
   t.field("KeepPop", &MainUI::KeepPop)
       .field("SettingPop", &MainUI::SettingPop)
@@ -183,6 +206,8 @@ void MainUI::reflect(eng::TypeBuilder<MainUI>& t) {
       .field("bullHole", &MainUI::bullHole)
       .field("sprites", &MainUI::sprites)
       .field("time", &MainUI::time)
+      .field("QuitNotice", &MainUI::QuitNotice)
+      .op("HideQuitNotice", &MainUI::HideQuitNotice)
       .op("StartGame", &MainUI::StartGame)
       .op("GameStart", &MainUI::GameStart)
       .op("ShowKeepPop", &MainUI::ShowKeepPop)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,14 @@ class MainUI : public eng::Component {
   std::vector<std::string> sprites;
   // Seconds per smoke frame.
   float time = 0.2f;
+  // "press again to quit", shown after a first back key on the menu.
+  eng::Ref<eng::GameObject> QuitNotice;
 
   void start() override;
   void update() override;
+  // Closes the pop-up on top; with none, a second press within 2 s quits the app.
+  bool onBackKey() override;
+  void HideQuitNotice();
 
   // The start button: the continue offer when a game was saved, else a new game.
   void StartGame();
@@ -61,4 +67,7 @@ class MainUI : public eng::Component {
   // What a new and a continued game both start with, before the game scene opens.
   static void StartSession();
   void ShowBullHole(float screenX, float screenY);
+
+  // Tick of the first back key of a quit, or none.
+  std::int64_t quitAskedAt = -1;
 };
