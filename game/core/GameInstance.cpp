@@ -33,7 +33,7 @@ void GameInstance::ResetRun() {
   gunPath = DefaultGunPath;
 }
 
-void GameInstance::BackToMain() {
+void GameInstance::ResetGame() {
   ResetRun();
   getGunTimes = 0;
   getBullTimes = 0;
@@ -46,6 +46,17 @@ void GameInstance::BackToMain() {
   CanGetBoomNum = 2;
   CanGetLaserNum = 2;
   bonusBull = 2;
+}
+
+void GameInstance::NewGame() {
+  ResetGame();
+  // A game left by HOME in the middle of a double-gun level would otherwise start with no gun.
+  isDoubleGunGame = false;
+  isContinueGame = false;
+}
+
+void GameInstance::BackToMain() {
+  ResetGame();
 
   // Takes effect after this frame, so the writes below still happen first.
   eng::engine().loadScene("Main");
@@ -103,6 +114,8 @@ void GameInstance::reflect(eng::TypeBuilder<GameInstance>& t) {
       .field("keepContinueNum", &GameInstance::keepContinueNum)
       .field("LastContinueNum", &GameInstance::LastContinueNum)
       .field("CanContinueNum", &GameInstance::CanContinueNum)
+      .field("isContinueGame", &GameInstance::isContinueGame)
       .op("BackToMain", &GameInstance::BackToMain)
+      .op("NewGame", &GameInstance::NewGame)
       .op("LoadNextLevel", &GameInstance::LoadNextLevel);
 }

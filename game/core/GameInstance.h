@@ -43,12 +43,18 @@ class GameInstance : public eng::Component {
   std::int32_t keepContinueNum = 0;
   std::int32_t LastContinueNum = 0;
   std::int32_t CanContinueNum = 0;
+  // Set by the menu's continue choice and read by the rules when the game scene starts, so a
+  // game saved at any level (the first included) comes back as a continued game.
+  bool isContinueGame = false;
 
   void awake() override;
   void start() override;
 
   // Ends the game: resets it, restocks the props for the menu and forgets the saved game.
   void BackToMain();
+  // A new game from the menu: the run starts from the state BackToMain leaves, whatever a game
+  // left by the HOME button still held.
+  void NewGame();
   // Adds to the score and returns the new score.
   std::int32_t AddSecord(std::int32_t addsecord);
   void LoadLeveSence(std::int32_t level);
@@ -58,4 +64,6 @@ class GameInstance : public eng::Component {
 
  private:
   void ResetRun();
+  // What BackToMain resets; the scene change and the saved keys are its own.
+  void ResetGame();
 };

@@ -21,6 +21,7 @@
 #include "game/core/events/LifeEvent.h"
 #include "game/core/events/MissEvent.h"
 #include "game/core/events/PropEvent.h"
+#include "game/services/EventLog.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
@@ -117,7 +118,8 @@ void GameRule::start() {
   }
 
   const std::int32_t level = state ? state->Level : 0;
-  if (level != 0) {
+  // The menu's continue choice says a game is continued, whatever level it was saved at.
+  if (state && state->isContinueGame) {
     // A continued game: its saved level starts from the next-level screen. That screen lies
     // between levels, with the state's level one short of the saved one until NextLevel
     // raises it, so no periodic snapshot may be taken there: it would save the lower level
@@ -129,6 +131,7 @@ void GameRule::start() {
     } catch (const eng::ContentError& e) {
       logContentError("start", e);
     }
+    state->isContinueGame = false;
   } else {
     hud(UI, [](LevelUI& ui) {
       if (eng::Animator* a = ui.animator.get()) a->setBool("GameOne", true);
@@ -242,11 +245,46 @@ void GameRule::startLevel() {
   wheel->InitGameStart(static_cast<std::int32_t>(RowIndex(level, date.stagetables.size())));
   BottleNum = wheel->TargetCount();
   SpecialAllButtleNum = wheel->TargetCount();
+  shots_ = 0;
+  hits_ = 0;
+  EventLog::Write(
+      "level_start",
+      {{"level", level + 1}, {"bullets", BullNum}, {"targets", BottleNum}, {"special", nullptr}});
+}
+
+bool GameRule::HasBullets() const {
+  if (isSpaiclLevel || BullNum != 0) return true;
+  const GameInstance* state = GameInstance::instance.get();
+  return !state || state->isInfinite;
+}
+
+void GameRule::Relive(std::int32_t bullets) {
+  AddBull(bullets);
+  isGameing = true;
+  isGameOver = false;
+  over_ = false;
+  if (const GameInstance* state = GameInstance::instance.get()) {
+    EventLog::Write("relive", {{"score", state->Secord}, {"bullets", BullNum}});
+  }
+}
+
+void GameRule::logLevelEnd(bool won) const {
+  if (!EventLog::IsOpen()) return;
+  const GameInstance* state = GameInstance::instance.get();
+  EventLog::Write("level_end", {{"level", (state ? state->Level : 0) + 1},
+                                {"result", won ? "won" : "lost"},
+                                {"score", state ? state->Secord : 0},
+                                {"bullets", BullNum},
+                                {"shots", shots_},
+                                {"hits", hits_}});
 }
 
 void GameRule::Shoot() {
-  isShootOn = false;
   GameInstance* state = GameInstance::instance.get();
+  // A limited level's last bullet may still be in flight: a tap now fires and counts nothing.
+  if (!HasBullets()) return;
+  isShootOn = false;
+  if (!isSpaiclLevel) ++shots_;
   if (isSpaiclLevel) {
     if (SpecialBullnum > 0) {
       --SpecialBullnum;
@@ -305,7 +343,10 @@ void GameRule::AddSecord(std::int32_t s) {
     hud(UI, [&](LevelUI& ui) { ui.SetCrazyScord(total); });
     return;
   }
-  if (s > 0) AddContinuouNum();
+  if (s > 0) {
+    ++hits_;
+    AddContinuouNum();
+  }
   if (state) {
     // The combo count is what a hit is worth, not the hit's own score.
     const std::int32_t score = state->AddSecord(ContinuouNum);
@@ -336,6 +377,7 @@ void GameRule::ReportContinue() {
 }
 
 void GameRule::isBreakOneBottle(Events::Event& e) {
+  if (over_) return;
   --BottleNum;
   Roulette* wheel = roulette.get();
   if (!wheel || !wheel->HappyLevel) {
@@ -365,6 +407,7 @@ void GameRule::isBreakOneBottle(Events::Event& e) {
 }
 
 bool GameRule::CheckIsGameOver() {
+  if (over_) return true;
   // Targets first: the last bullet that breaks the last target wins the level.
   if (IsBottleEmpty() && isGameing) {
     ToNextLevel();
@@ -372,6 +415,8 @@ bool GameRule::CheckIsGameOver() {
   }
   if (isGameOver || (IsBullEmpty() && isGameing)) {
     isGameing = false;
+    over_ = true;
+    if (!isSpaiclLevel) logLevelEnd(false);
     GameOver();
     Events::GameEvents::DispatchEvent(Events::GameOverEvent());
     return true;
@@ -401,6 +446,7 @@ void GameRule::GameOver() {
 void GameRule::ToNextLevel() {
   isGameing = false;
   GameInstance* state = GameInstance::instance.get();
+  if (!isSpaiclLevel) logLevelEnd(true);
   // Unlimited or banked counts are negative and not carried.
   if (state && BullNum >= 0) state->BullNum = BullNum;
 

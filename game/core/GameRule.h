@@ -88,6 +88,15 @@ class GameRule : public eng::Component {
   void isBreakOneBottle(Events::Event& e);
   void resetCountinuo(Events::Event& e);
 
+  // Once the game-over screen is up, the game is over until a relive: late bullets neither
+  // score nor run the end check, so the screen (and its one relive) comes once per game over.
+  bool IsOver() const { return over_; }
+  // A relive taken on the game-over screen: `bullets` more and play goes on.
+  void Relive(std::int32_t bullets);
+  // Whether a shot may be fired now: a limited level with no bullets left fires nothing, even
+  // while its last bullet is still in flight.
+  bool HasBullets() const;
+
   // ---- props and special levels, as far as the core loop needs them ----
   void ResetProp();
   void BoomBottles(Events::Event& e);
@@ -122,4 +131,11 @@ class GameRule : public eng::Component {
   void saveProgress() const;
   void stopWheels();
   void subscribe(bool add);
+  // The event log's line for the end of a normal level.
+  void logLevelEnd(bool won) const;
+
+  bool over_ = false;
+  // Shots counted and targets hit in the level being played, for the event log.
+  std::int32_t shots_ = 0;
+  std::int32_t hits_ = 0;
 };

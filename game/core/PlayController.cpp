@@ -66,7 +66,9 @@ void PlayController::update() {
   }
   GunBase* shooter = gunShoot.get();
   if (!shooter) return;
-  if (input->mouseButtonDown(0) || first.phase == eng::TouchPhase::Began) {
+  const GameRule* counter = gameRule.get();
+  if ((input->mouseButtonDown(0) || first.phase == eng::TouchPhase::Began) &&
+      (!counter || counter->HasBullets())) {
     shooter->Shoot();
     if (shooter->GunName != SelfCountingGun) {
       if (GameRule* rules = gameRule.get()) rules->Shoot();
@@ -178,15 +180,15 @@ void PlayController::targetHit(Events::Event& e) {
   const auto* hit = dynamic_cast<const Events::HitTargetEvent*>(&e);
   GameRule* rules = gameRule.get();
   if (!hit || !rules) return;
+  // A bullet still in flight when the game ended neither scores nor ends the game again.
+  if (rules->IsOver()) return;
   const int s = hit->score;
-  if (s != 0) {
-    rules->isShootOn = true;
-    // A break has had its end check from its own break report already.
-    if (s != 1) rules->CheckIsGameOver();
-  } else {
-    rules->CheckIsGameOver();
-  }
+  if (s != 0) rules->isShootOn = true;
+  // The score before the end check: the check saves and shows the score and may announce the
+  // special level, and this hit belongs to the level it landed in.
   rules->AddSecord(s);
+  // A break runs its end check from its own break report, which follows this one.
+  if (s != 1) rules->CheckIsGameOver();
 }
 
 void PlayController::Gameover(Events::Event&) {

@@ -512,6 +512,7 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .field("GameOverButton", &LevelUI::GameOverButton)
       .field("KeepLifeButton", &LevelUI::KeepLifeButton)
       .field("SettingPop", &LevelUI::SettingPop)
+      .field("LevelClear", &LevelUI::LevelClear)
       .field("LeftButton", &LevelUI::LeftButton)
       .field("RightButton", &LevelUI::RightButton)
       .field("OpenGiftButton", &LevelUI::OpenGiftButton)

@@ -133,6 +133,8 @@ class LevelUI : public eng::Component {
   eng::Ref<eng::GameObject> GameOverButton;
   eng::Ref<eng::GameObject> KeepLifeButton;
   eng::Ref<eng::GameObject> SettingPop;
+  // The next-level screen's "LEVEL CLEAR!" banner, hidden when a continued game comes back.
+  eng::Ref<eng::GameObject> LevelClear;
   eng::Ref<eng::GameObject> LeftButton;
   eng::Ref<eng::GameObject> RightButton;
 

@@ -29,6 +29,7 @@
 #include "game/weapons/GunBase.h"
 #include "game/wheel/Roulette.h"
 
+#include "game/services/EventLog.h"
 #include "game/ui/LevelUIWidgets.h"
 
 using namespace hud;
@@ -51,6 +52,8 @@ void LevelUI::NextLevelAnim(std::int32_t AddBull) {
   const std::int32_t level = state ? state->Level : 0;
   setText(NextLevelText, "Level " + std::to_string(level + 2));
 
+  // A continued game comes back through this screen with nothing cleared yet.
+  setShown(LevelClear, !(state && state->isContinueGame));
   const bool bonus = AddBull != 0;
   setShown(AddButtleText, bonus);
   if (eng::Text* title = NextLevelText.get()) {
@@ -100,6 +103,13 @@ void LevelUI::ShowGameOverUI() {
       look = decline->targetGraphic ? decline->targetGraphic.get()
                                     : decline->gameObject().getComponent<eng::Image>();
     const eng::Ref<eng::GameObject> skip = SkipButton;
+    // The label fades in with its button: a readable "No thanks" that does nothing for two
+    // seconds reads as a broken button. (The screen is not shown yet: hence the inactive search.)
+    if (eng::Text* label =
+            decline ? decline->gameObject().getComponentInChildren<eng::Text>(true) : nullptr) {
+      label->color.a = 0.0f;
+      eng::tween::fade(*label, 1.0f, 2.0f);
+    }
     if (look) {
       eng::tween::fade(*look, 1.0f, 2.0f).onComplete([skip] { setShown(skip, true); });
     } else {
@@ -126,6 +136,7 @@ void LevelUI::ShowGameOverUI() {
     }
   }
   setText(gameoverHightText, "Best Score:" + std::to_string(bestScore()));
+  EventLog::Write("game_over", {{"score", score}, {"best", bestScore()}});
   setShown(GameOver, true);
   setText(gameoverScordText, std::to_string(score));
 }
@@ -141,11 +152,7 @@ void LevelUI::KeepLife() {
     LevelUI* ui = self.get();
     if (!ui) return;
     Events::GameEvents::DispatchEvent(Events::GameStartEvent());
-    if (GameRule* rules = ui->rules()) {
-      rules->AddBull(12);
-      rules->isGameing = true;
-      rules->isGameOver = false;
-    }
+    if (GameRule* rules = ui->rules()) rules->Relive(12);
     setShown(ui->GameOver, false);
     ui->playMusic(ui->NormalBgmpath, true);
   });

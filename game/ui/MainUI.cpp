@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameProgress.h"
@@ -29,6 +30,12 @@ void showSprite(eng::Image* image, const std::string& sprite) {
 
 void setShown(eng::GameObject* object, bool shown) {
   if (object) object->setActive(shown);
+}
+
+void setStartInteractable(bool on) {
+  if (eng::GameObject* start = eng::engine().find("StartGame")) {
+    if (auto* button = start->getComponent<eng::Button>()) button->interactable = on;
+  }
 }
 
 const std::string& menuMusic() {
@@ -92,6 +99,9 @@ void MainUI::StartGame() {
 
 void MainUI::ShowKeepPop() {
   setShown(KeepPop.get(), true);
+  // The pop-up's backdrop covers the play button from a finger, and this keeps it from a
+  // press by name as well: the player's choice is continue or a new game, not a second pop-up.
+  setStartInteractable(false);
   // One offer per saved game: leaving the pop-up any other way makes the next start a new game.
   PlayerSaver::SaveInt(PlayerSaver::CANLOADGAME, 0);
 }
@@ -107,6 +117,8 @@ void MainUI::StartSession() {
 }
 
 void MainUI::GameStart() {
+  // A new game, not the one the HOME button left behind: that one can only be continued.
+  if (GameInstance* state = GameInstance::instance.get()) state->NewGame();
   PlayerSaver::SaveInt(PlayerSaver::BOOMNUM, 4);
   PlayerSaver::SaveInt(PlayerSaver::INFINTEBULLNUM, 4);
   PlayerSaver::SaveInt(PlayerSaver::LASERNUM, 4);
@@ -115,13 +127,17 @@ void MainUI::GameStart() {
 
 void MainUI::NoKeep() {
   setShown(KeepPop.get(), false);
+  setStartInteractable(true);
   GameStart();
 }
 
 void MainUI::YesKeep() {
   // The prop stocks are not restored: they keep what the menu's start-up gave them.
   auto resume = [](bool) {
-    if (GameInstance* state = GameInstance::instance.get()) GameProgress::ContinueProgress(*state);
+    if (GameInstance* state = GameInstance::instance.get()) {
+      GameProgress::ContinueProgress(*state);
+      state->isContinueGame = true;
+    }
     StartSession();
   };
   if (GameCallAndroid* bridge = GameCallAndroid::instance.get()) {

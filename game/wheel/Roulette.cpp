@@ -26,7 +26,8 @@
 namespace {
 
 constexpr float kRestHeight = 4.2f;
-constexpr float kRaisedHeight = 15.0f;
+// The camera sees up to y = 11; the raised disc (radius 5) must clear it entirely, rim and all.
+constexpr float kRaisedHeight = 17.0f;
 // A fresh period timer: long enough that every wheel draws a new speed on its next frame.
 constexpr float kExpiredPeriod = 100.0f;
 

@@ -153,8 +153,10 @@ void Target::HitOn() {
 
   if (CanAddSecord) {
     CanAddSecord = false;
-    Events::GameEvents::DispatchEvent(Events::BottleBreakEvent(isHit));
+    // The score report goes first: the break report runs the rules' end check, and the score
+    // that check saves and shows (or the special level it announces) must already hold this hit.
     Events::GameEvents::DispatchEvent(Events::HitTargetEvent(secord[ONESECORD], ONESECORD));
+    Events::GameEvents::DispatchEvent(Events::BottleBreakEvent(isHit));
   } else if (TargetType >= 1) {
     Events::GameEvents::DispatchEvent(Events::HitTargetEvent(secord[TWOSECORD], TWOSECORD));
   }

@@ -70,8 +70,8 @@ TEST_F(Menu, AFreshInstallShowsBothTogglesOnPlaysTheMusicAndStartsANewGame) {
   EXPECT_EQ(music.clip()->name(), "Bgm");
   EXPECT_TRUE(music.isPlaying());
 
-  // The menu scene's own start-up left one of each prop; fields a new game does not touch
-  // keep what they were.
+  // The menu scene's own start-up left one of each prop. A run left behind (by HOME, say)
+  // does not leak into a new game: it starts where a return to the menu would.
   expectPropStocks(1);
   state()->Level = 3;
   state()->Secord = 40;
@@ -80,10 +80,10 @@ TEST_F(Menu, AFreshInstallShowsBothTogglesOnPlaysTheMusicAndStartsANewGame) {
   EXPECT_EQ(shown("KeepPop"), nullptr);
   expectPropStocks(4);
   expectNewSessionCounters();
-  EXPECT_EQ(state()->Level, 3);
-  EXPECT_EQ(state()->Secord, 40);
+  EXPECT_EQ(state()->Level, 0);
+  EXPECT_EQ(state()->Secord, 0);
   expectGameSceneOpens();
-  EXPECT_EQ(state()->Level, 3);
+  EXPECT_EQ(state()->Level, 0);
 }
 
 TEST_F(Menu, ASavedGameIsOfferedOnceAndContinuesOneLevelShortOfTheSnapshot) {

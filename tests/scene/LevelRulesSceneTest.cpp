@@ -99,6 +99,7 @@ class LevelRulesScene : public GameFlow {
     // Level index 0 starts with the first level's intro; any other index L is entered as a
     // continued game saved at L - 1, which announces and then plays L.
     state()->Level = level == 0 ? 0 : level - 1;
+    state()->isContinueGame = level != 0;
     engine().loadScene("Menu");
     ASSERT_TRUE(tickUntil([&] { return rule() != nullptr; }, 10));
     ASSERT_TRUE(enterPlay()) << "the level never started";
@@ -166,7 +167,7 @@ TEST_F(LevelRulesScene, LayeredBottleTakesThreeHitsWithItsReports) {
   EXPECT_EQ(bus.lines, (std::vector<std::string>{"hit:2,2", "hit:2,2"}));
   EXPECT_EQ(rule()->BottleNum, 1);
   ASSERT_TRUE(shootTarget());
-  EXPECT_EQ(bus.lines, (std::vector<std::string>{"hit:2,2", "hit:2,2", "break:hit", "hit:1,1"}));
+  EXPECT_EQ(bus.lines, (std::vector<std::string>{"hit:2,2", "hit:2,2", "hit:1,1", "break:hit"}));
   EXPECT_EQ(rule()->BottleNum, 0);
   EXPECT_EQ(state()->Secord, 1 + 2 + 3) << "three hits in a row";
 }
@@ -180,7 +181,7 @@ TEST_F(LevelRulesScene, GiftBottleSendsOnlyTheGiftEvent) {
     const Target* t = o ? o->getComponent<Target>() : nullptr;
     return t && t->isGift;
   }));
-  EXPECT_EQ(bus.lines, (std::vector<std::string>{"gift", "break:hit", "hit:1,1"}));
+  EXPECT_EQ(bus.lines, (std::vector<std::string>{"gift", "hit:1,1", "break:hit"}));
 }
 
 TEST_F(LevelRulesScene, LastBulletBreakingTheLastTargetWins) {
@@ -224,8 +225,12 @@ TEST_F(LevelRulesScene, WinningLevelIndexFourAnnouncesSpecialRowZero) {
   std::vector<DataClass::Stagetable> rows(6, row("1,3", 8));
   rows[4] = row("1,1", 8);
   startLevel(rows, 4);
+  const int before = state()->Secord;
   ASSERT_TRUE(shootTarget());
   EXPECT_TRUE(rule()->isSpaiclLevel) << "after the fifth level comes a special level";
+  // The hit that cleared the fifth level scores for the run, not for the special level.
+  EXPECT_EQ(state()->Secord, before + 1);
+  EXPECT_EQ(rule()->SpecialScord, 0);
   EXPECT_EQ(state()->Level, 4) << "a special level does not raise the level index";
   // Special levels are not playable yet: the announced one is passed over and the sixth
   // level follows its next-level screen.

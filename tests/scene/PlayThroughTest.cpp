@@ -120,8 +120,7 @@ TEST(ContinueTest, QuitMidLevelAndContinueFromTheMenu) {
     ASSERT_TRUE(eng::ScriptRunner::press(engine, "StartGame"));
     for (int i = 0; i < 20 && engine.sceneName() != "Menu"; ++i) engine.tick();
     ASSERT_EQ(engine.sceneName(), "Menu");
-    // Two levels in, won by the rules directly (a saved level index 1 would continue as a new
-    // game, so the test goes one further).
+    // Two levels in, won by the rules directly.
     GameRule* rules = engine.find("GameRule")->getComponent<GameRule>();
     for (int i = 0; i < 600 && rules->BottleNum == 0; ++i) engine.tick();
     ASSERT_GT(rules->BottleNum, 0);

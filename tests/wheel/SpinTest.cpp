@@ -191,10 +191,10 @@ TEST_F(SpinTest, RaisedDiscsComeBackWhenTheNextLevelStarts) {
   EXPECT_FALSE(wheel->isMoveToTop);
   engine.runTicks(70);
   EXPECT_TRUE(wheel->isMoveToTop);
-  EXPECT_NEAR(wheel->transform().position().y, 15.0f, 1e-4f);
-  EXPECT_NEAR(small.transform().position().y, 15.0f, 1e-4f);
+  EXPECT_NEAR(wheel->transform().position().y, 17.0f, 1e-4f);
+  EXPECT_NEAR(small.transform().position().y, 17.0f, 1e-4f);
 
-  small.transform().setPosition({3.0f, 15.0f, 0.0f});
+  small.transform().setPosition({3.0f, 17.0f, 0.0f});
   wheel->InitGameStart(0);
   EXPECT_FLOAT_EQ(small.transform().position().x, wheel->transform().position().x);
   engine.runTicks(130);

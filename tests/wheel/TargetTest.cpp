@@ -84,7 +84,7 @@ TEST_F(TargetTest, ALayeredBottleCracksTwiceThenBreaks) {
 
   newShot();
   touch(*t, *bullet());
-  EXPECT_THAT(bus.take(), ElementsAre("BottleBreak(true)", "HitTarget(1,1)"));
+  EXPECT_THAT(bus.take(), ElementsAre("HitTarget(1,1)", "BottleBreak(true)"));
   EXPECT_EQ(t->TargetType, 0);
   EXPECT_TRUE(t->isHit);
   eng::Ref<eng::GameObject> bottle = &t->gameObject();
@@ -104,8 +104,8 @@ TEST_F(TargetTest, TargetTypesFromNoneToUnbreakable) {
     std::vector<std::vector<std::string>> reports;  // per hit
   };
   const std::vector<Case> cases = {
-      {1, {{"BottleBreak(true)", "HitTarget(1,1)"}}},
-      {2, {{"HitTarget(2,2)"}, {"BottleBreak(true)", "HitTarget(1,1)"}}},
+      {1, {{"HitTarget(1,1)", "BottleBreak(true)"}}},
+      {2, {{"HitTarget(2,2)"}, {"HitTarget(1,1)", "BottleBreak(true)"}}},
       {0, {{}, {}}},
       {6, {{"HitTarget(2,2)"}, {"HitTarget(2,2)"}, {"HitTarget(2,2)"}}},
   };
@@ -137,27 +137,27 @@ TEST_F(TargetTest, GiftAndSpeedBottlesSendOneExtraEventFirst) {
        true,
        false,
        false,
-       {"ShowGift", "BottleBreak(true)", "HitTarget(1,1)"}},
+       {"ShowGift", "HitTarget(1,1)", "BottleBreak(true)"}},
       {"Prefab/Bottle 5/Bottle5",
        true,
        true,
        false,
-       {"ShowGift", "BottleBreak(true)", "HitTarget(1,1)"}},
+       {"ShowGift", "HitTarget(1,1)", "BottleBreak(true)"}},
       {"Prefab/Bottle 6/Bottle6",
        false,
        true,
        false,
-       {"Prop(0)", "BottleBreak(true)", "HitTarget(1,1)"}},
+       {"Prop(0)", "HitTarget(1,1)", "BottleBreak(true)"}},
       {"Prefab/Bottle 4/Bottle4",
        false,
        false,
        true,
-       {"Prop(1)", "BottleBreak(true)", "HitTarget(1,1)"}},
+       {"Prop(1)", "HitTarget(1,1)", "BottleBreak(true)"}},
       {"Prefab/Bottle/Bottle",
        false,
        true,
        true,
-       {"Prop(0)", "BottleBreak(true)", "HitTarget(1,1)"}},
+       {"Prop(0)", "HitTarget(1,1)", "BottleBreak(true)"}},
   };
   for (const Case& c : cases) {
     Target* t = onWheel(c.prefab);
@@ -201,7 +201,7 @@ TEST_F(TargetTest, AVolleyCountsOncePerShotButRifleBulletsAlwaysCount) {
   eng::GameObject* c = bullet(1);
   touch(*t, *c);
   touch(*t, *c);
-  EXPECT_THAT(bus.take(), ElementsAre("BottleBreak(true)", "HitTarget(1,1)"));
+  EXPECT_THAT(bus.take(), ElementsAre("HitTarget(1,1)", "BottleBreak(true)"));
 }
 
 TEST_F(TargetTest, OnlyBulletsCount) {
@@ -348,7 +348,7 @@ TEST_F(WheelPhysicsTest, ABulletBodyBreaksABottleOnTheRing) {
   t->transform().localRotation = 180.0f;
   eng::GameObject* b = fire(0.0f);
   for (int i = 0; i < 120 && bus.lines.empty(); ++i) engine.tick();
-  EXPECT_THAT(bus.take(), ElementsAre("BottleBreak(true)", "HitTarget(1,1)"));
+  EXPECT_THAT(bus.take(), ElementsAre("HitTarget(1,1)", "BottleBreak(true)"));
   EXPECT_EQ(b->tag, "Untagged") << "the disc behind does not count it again";
   engine.runTicks(10);
   EXPECT_THAT(bus.take(), IsEmpty());

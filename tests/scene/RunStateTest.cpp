@@ -1,0 +1,234 @@
+// The edges of a run that a player reaches by playing fast or by leaving and coming back:
+// bullets still in flight when the game ends, taps after the last bullet, the last hit of a
+// level, a new game after HOME, a game continued from any saved level, and touches on the
+// HUD's offers and prop icons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameFlowFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/PlayerSaver.h"
+#include "game/core/events/GameEvents.h"
+#include "game/core/events/HitTargetEvent.h"
+#include "game/ui/LevelUI.h"
+#include "tests/support/EventCounter.h"
+
+namespace scenetest {
+namespace {
+
+// A slow wheel with `target` on it, handing out `bullets` (the bonus 2 comes on top).
+DataClass::Stagetable row(const std::string& target, int bullets) {
+  DataClass::Stagetable r;
+  r.ID = 1;
+  r.name = "test";
+  r.spinRateAndOritation = "0.3,0.3,3,3|0.3,0.3,3,3";
+  r.target = target;
+  r.originalBullet = bullets;
+  r.getBullet = bullets;
+  r.box = "prop,60;gun,20;gun,20";
+  r.gunRate = "win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5";
+  return r;
+}
+
+class RunState : public GameFlow {
+ protected:
+  LevelUI* hud() { return engine().findObjectOfType<LevelUI>(); }
+
+  // A new game from the menu on the given tables, up to the first level taking touches.
+  void newGame(std::vector<DataClass::Stagetable> rows) {
+    openMain();
+    ASSERT_NE(state(), nullptr);
+    state()->date.stagetables = std::move(rows);
+    ASSERT_TRUE(press("StartGame"));
+    ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu" && rule(); }, 20));
+    ASSERT_TRUE(enterPlay());
+  }
+
+  // `count` taps on the playfield, `apart` ticks from each other, starting next tick.
+  void quickTaps(int count, int apart) {
+    auto* input = engine().system<eng::Input>();
+    const std::int64_t now = engine().time().frameCount;
+    for (int i = 0; i < count; ++i) {
+      input->queueTap(now + 1 + i * apart, input->toPixels({0.5f, 0.62f}));
+    }
+  }
+
+  // Ticks until the game is over, or false.
+  bool untilOver(int maxTicks = 600) {
+    return tickUntil([&] { return rule()->IsOver(); }, maxTicks);
+  }
+};
+
+// Four bullets fired two ticks apart: the first impact ends the game while three are still
+// in flight. Their hits neither score nor end the game again, so the run's one relive is
+// still on offer.
+TEST_F(RunState, BulletsInFlightAtGameOverLeaveTheReliveOnOffer) {
+  newGame({row("1,8", 2), row("1,8", 2)});
+  ASSERT_EQ(rule()->BullNum, 4);
+  testsupport::EventCounter overs("GameOverEvent");
+  quickTaps(4, 2);
+  ASSERT_TRUE(untilOver());
+  const int scoreAtOver = state()->Secord;
+  ASSERT_TRUE(bulletsInFlight()) << "the test needs bullets still in flight at game over";
+  ASSERT_TRUE(tickUntil([&] { return !bulletsInFlight(); }, 600));
+  EXPECT_EQ(overs.count, 1) << "one game over, one game-over screen";
+  EXPECT_EQ(state()->Secord, scoreAtOver) << "late hits do not score";
+  ASSERT_TRUE(tickUntil([&] { return isActive("KeepLife"); }, 600));
+  EXPECT_NE(hud()->GameoverText->text, "GAME OVER");
+  // The decline fades in with its button rather than standing there, readable and dead.
+  const eng::Text* decline = hud()->NoThanks->gameObject().getComponentInChildren<eng::Text>();
+  ASSERT_NE(decline, nullptr);
+  EXPECT_LT(decline->color.a, 1.0f);
+
+  // The relive works, and the next game over of the run is the one without an offer.
+  ASSERT_TRUE(press("KeepLife"));
+  ASSERT_TRUE(tickUntil([&] { return playing(); }, 600));
+  EXPECT_FALSE(rule()->IsOver());
+  EXPECT_EQ(rule()->BullNum, 12);
+}
+
+// The player goes home the moment the game ends, with bullets still in flight. The scene
+// changes after the frame, so a hit can still land after the reset in that frame (reported
+// here as the disc's report would be): it must not take the next game's relive.
+TEST_F(RunState, ALateHitAfterGoingHomeLeavesTheNextGamesRelive) {
+  newGame({row("1,8", 2), row("1,8", 2)});
+  quickTaps(4, 2);
+  ASSERT_TRUE(untilOver());
+  state()->BackToMain();
+  EXPECT_TRUE(state()->canRelive);
+  Events::GameEvents::DispatchEvent(Events::HitTargetEvent(0, 0));
+  EXPECT_TRUE(state()->canRelive);
+  ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Main"; }, 20));
+  EXPECT_TRUE(state()->canRelive);
+}
+
+// Taps after the last bullet fire nothing and count nothing, however fast they come.
+TEST_F(RunState, NoShotIsFiredOrCountedAtZeroBullets) {
+  newGame({row("1,8", 0), row("1,8", 0)});
+  ASSERT_EQ(rule()->BullNum, 2);
+  testsupport::EventCounter shots("GunShootEvent");
+  int lowest = rule()->BullNum;
+  quickTaps(6, 2);
+  for (int i = 0; i < 30; ++i) {
+    engine().tick();
+    ASSERT_NE(rule(), nullptr);
+    lowest = std::min(lowest, rule()->BullNum);
+  }
+  EXPECT_EQ(shots.count, 2);
+  EXPECT_EQ(lowest, 0);
+  EXPECT_LE(static_cast<int>(engine().findObjectsWithTag("Bullet").size()), 2);
+}
+
+// The last bullet breaks a bottle but others remain: the game ends with that hit's score in
+// the run, and the best score saved and shown is the score the player made.
+TEST_F(RunState, TheLastHitCountsInTheScoreSavedAsBest) {
+  newGame({row("1,8", 0), row("1,8", 0)});
+  ASSERT_TRUE(shootTarget());
+  ASSERT_TRUE(shootTarget());
+  ASSERT_TRUE(rule()->IsOver());
+  EXPECT_EQ(state()->Secord, 1 + 2) << "two hits in a row";
+  EXPECT_EQ(prefs().getInt(PlayerSaver::BESTSCORD, -1), 3);
+  ASSERT_TRUE(tickUntil([&] { return isActive("GameOver"); }, 60));
+  EXPECT_EQ(hud()->gameoverScordText->text, "3");
+}
+
+// HOME in the middle of a run keeps it for a continue; a new game chosen instead starts clean.
+TEST_F(RunState, ANewGameAfterHomeStartsFromACleanRun) {
+  newGame({row("1,8", 7), row("1,8", 7)});
+  state()->Secord = 500;
+  state()->BullNum = 10;
+  state()->canRelive = false;
+  state()->useHandGunTimes = 7;
+  state()->gunPath = "Prefab/gun/elsewhere";
+  ASSERT_TRUE(press("ShowSetting"));
+  ASSERT_TRUE(press("ReturnMain"));
+  ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Main"; }, 20));
+  engine().tick();
+  EXPECT_EQ(state()->Secord, 500) << "HOME keeps the run for a continue";
+
+  ASSERT_TRUE(press("StartGame"));
+  ASSERT_TRUE(isActive("KeepPop")) << "the run left by HOME can be continued";
+  // Under the pop-up the play button takes no press.
+  const eng::Button* play = engine().find("StartGame")->getComponent<eng::Button>();
+  EXPECT_FALSE(play->isInteractable());
+  ASSERT_TRUE(press("NoKeep"));
+  ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu" && rule(); }, 20));
+  ASSERT_TRUE(enterPlay());
+  EXPECT_EQ(state()->Level, 0);
+  EXPECT_EQ(state()->Secord, 0);
+  EXPECT_EQ(rule()->BullNum, 7 + 2) << "a fresh game's bullets, nothing carried";
+  EXPECT_TRUE(state()->canRelive);
+  EXPECT_EQ(state()->useHandGunTimes, 1);
+  EXPECT_EQ(state()->gunPath, GameInstance::DefaultGunPath);
+  EXPECT_EQ(prefs().getInt(PlayerSaver::BOOMNUM, -1), 4);
+}
+
+// A game saved at any level continues there, the second level included; the next-level
+// screen of a continued game does not claim a level was cleared.
+TEST_F(RunState, AGameSavedAtLevelIndexOneContinuesThere) {
+  prefs().setInt(PlayerSaver::CANLOADGAME, 1);
+  prefs().setInt(PlayerSaver::LASTLEVEL, 1);
+  prefs().setInt(PlayerSaver::LASTSCORD, 50);
+  prefs().setInt(PlayerSaver::LASTBULLNUM, 5);
+  openMain();
+  ASSERT_TRUE(press("StartGame"));
+  ASSERT_TRUE(press("YesKeep"));
+  ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu" && rule(); }, 20));
+  ASSERT_TRUE(tickUntil([&] { return isActive("NextLevel"); }, 600)) << "no first-level intro";
+  EXPECT_EQ(hud()->NextLevelText->text, "Level 2");
+  EXPECT_FALSE(hud()->LevelClear->activeSelf());
+  ASSERT_TRUE(enterPlay());
+  EXPECT_EQ(state()->Level, 1);
+  EXPECT_EQ(state()->Secord, 50);
+  EXPECT_EQ(prefs().getInt(PlayerSaver::LASTLEVEL, -1), 1) << "the snapshot keeps the level";
+  EXPECT_FALSE(state()->isContinueGame) << "the choice is used up by the game it started";
+}
+
+// Every HUD control takes its touch, built or not: a tap on an offer badge or a prop icon
+// neither fires nor costs a bullet.
+TEST_F(RunState, TouchesOnOffersAndPropIconsDoNotFire) {
+  newGame({row("1,8", 7), row("1,8", 7)});
+  // The offers are hidden until offered; they are shown here as an offer shows them.
+  LevelUI* ui = hud();
+  ASSERT_NE(ui, nullptr);
+  for (const eng::Ref<eng::GameObject>& offer : {ui->GetGun, ui->Getammo, ui->GetContinue}) {
+    ASSERT_TRUE(offer);
+    offer->setActive(true);
+  }
+  const char* const kControls[] = {"GetGun",   "Getammo",   "GetContinue",
+                                   "BoomProp", "LaserProp", "InfiniteProp"};
+  for (const char* name : kControls) {
+    SCOPED_TRACE(name);
+    eng::GameObject* control = engine().find(name);
+    ASSERT_NE(control, nullptr);
+    engine().tick();  // lay the shown control out
+    const int bullets = rule()->BullNum;
+    testsupport::EventCounter shots("GunShootEvent");
+    auto* input = engine().system<eng::Input>();
+    const eng::UiRectArea area = control->getComponent<eng::UiRect>()->screenRect();
+    input->queueTap(engine().time().frameCount + 1, area.center());
+    engine().runTicks(5);
+    EXPECT_EQ(shots.count, 0);
+    EXPECT_EQ(rule()->BullNum, bullets);
+  }
+
+  // The keep-combo offer stands clear of the gun, where the player's finger fires.
+  auto* render = engine().system<eng::RenderSystem>();
+  const glm::vec3 gun =
+      render->mainCamera()->worldToScreenPoint(player()->Gun->transform().position());
+  const glm::vec2 gunPixels{gun.x, static_cast<float>(kHeight) - gun.y};
+  const eng::UiRectArea keep =
+      engine().find("GetContinue")->getComponent<eng::UiRect>()->screenRect();
+  EXPECT_FALSE(keep.contains(gunPixels));
+  EXPECT_GT(std::abs(keep.center().x - gunPixels.x), keep.size.x);
+}
+
+}  // namespace
+}  // namespace scenetest
