@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -26,19 +27,30 @@ void Text::drawUi(const UiDrawContext& ctx) {
   const int wrapPx = wrap ? std::max(1, static_cast<int>(std::lround(area.size.x * k))) : 0;
   const int outlinePx =
       outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * k))) : 0;
-  const UiSystem::TextTexture* tex = ctx.ui.textTexture(*this, px, wrapPx, outlinePx);
+  const UiSystem::TextTexture* tex = nullptr;
+  if (bestFit) {
+    const int minPx =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(minFontSize) * k)), 1, px);
+    const glm::ivec2 box{static_cast<int>(std::floor(area.size.x * k)),
+                         static_cast<int>(std::floor(area.size.y * k))};
+    tex = ctx.ui.fittedTextTexture(*this, px, minPx, box, outlinePx);
+  } else {
+    tex = ctx.ui.textTexture(*this, px, wrapPx, outlinePx);
+  }
   if (!tex || !tex->fill) return;
 
   const glm::vec2 size = glm::vec2(tex->fillSize) / k;
   const int column = static_cast<int>(alignment) % 3;
   const int row = static_cast<int>(alignment) / 3;
+  // The outline is part of what is drawn: it, not the glyphs, meets an aligned edge.
+  const float inset = tex->outline ? static_cast<float>(tex->outlinePx) / k : 0.0f;
   glm::vec2 origin;  // bottom left of the glyphs' box
-  origin.x = column == 0   ? area.min.x
+  origin.x = column == 0   ? area.min.x + inset
              : column == 1 ? area.center().x - size.x * 0.5f
-                           : area.max().x - size.x;
-  origin.y = row == 0   ? area.max().y - size.y
+                           : area.max().x - size.x - inset;
+  origin.y = row == 0   ? area.max().y - size.y - inset
              : row == 1 ? area.center().y - size.y * 0.5f
-                        : area.min.y;
+                        : area.min.y + inset;
   // Glyphs drawn between pixels come out blurred: snap the box to whole pixels.
   const glm::vec2 topLeft = ctx.toPixels({origin.x, origin.y + size.y});
   const glm::vec2 snap = glm::vec2(std::round(topLeft.x), std::round(topLeft.y)) - topLeft;
@@ -82,6 +94,8 @@ void Text::reflect(TypeBuilder<Text>& t) {
       .field("fontSize", &Text::fontSize)
       .field("alignment", &Text::alignment)
       .field("wrap", &Text::wrap)
+      .field("bestFit", &Text::bestFit)
+      .field("minFontSize", &Text::minFontSize)
       .field("outlineWidth", &Text::outlineWidth)
       .field("outlineColor", &Text::outlineColor)
       .field("shadowOffset", &Text::shadowOffset)

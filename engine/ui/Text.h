@@ -14,6 +14,11 @@ namespace eng {
 // runs over the rectangle rather than being cut. `outlineWidth` (canvas units) draws an outline
 // of `outlineColor` around the glyphs; a non-zero `shadowOffset` a drop shadow.
 //
+// With `bestFit` the text shrinks to its rectangle instead: it is drawn at the largest size from
+// `fontSize` down to `minFontSize` at which every line, outline included, fits the rectangle,
+// and with `wrap` it breaks only between words, so a number or a long word gets smaller rather
+// than split. Only what does not fit even at `minFontSize` runs over.
+//
 // The glyphs are rendered once into a texture and drawn tinted by the colour, so colour and
 // fade tweens cost nothing; the texture is made again only when the text, font, size, wrap
 // width or outline changes.
@@ -28,6 +33,8 @@ class Text : public Graphic {
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
+  bool bestFit = false;
+  int minFontSize = 10;
   float outlineWidth = 0.0f;
   Color outlineColor = Color::black();
   glm::vec2 shadowOffset{0.0f, 0.0f};

@@ -40,6 +40,10 @@ UiSystem::~UiSystem() {
   dropTextures(true);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
+  for (auto& [path, f] : measuringFonts_) {
+    if (f) TTF_CloseFont(f);
+  }
+  measuringFonts_.clear();
   if (ttf_) TTF_Quit();
 }
 
@@ -382,6 +386,47 @@ TTF_Font* UiSystem::font(const std::string& resourcePath, int pixelSize, int out
   return f;
 }
 
+UiSystem::TextEntry* UiSystem::textEntry(const Text& text, std::string key) {
+  TextEntry& entry = texts_[text.id()];
+  if (entry.key == key) return nullptr;
+  if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
+  if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
+  entry.tex = TextTexture{};
+  entry.key = std::move(key);
+  ++textRenders_;
+  return &entry;
+}
+
+void UiSystem::renderText(const Text& text, const std::string& lines, int pixelSize, int wrapPx,
+                          int outlinePx, TextTexture& out) {
+  const int column = static_cast<int>(text.alignment) % 3;
+  const int align = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                    : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                  : TTF_WRAPPED_ALIGN_RIGHT;
+  const SDL_Color white{255, 255, 255, 255};
+  auto render = [&](TTF_Font* f, int wrap, SDL_Texture*& tex, glm::ivec2& size) {
+    if (!f) return;
+    TTF_SetFontWrappedAlign(f, align);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), white,
+                                                    static_cast<Uint32>(std::max(wrap, 0)));
+    if (!s) {
+      Log::error(std::string("cannot render text: ") + TTF_GetError());
+      return;
+    }
+    tex = SDL_CreateTextureFromSurface(textureOwner_, s);
+    size = {s->w, s->h};
+    SDL_FreeSurface(s);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  };
+  out.pixelSize = pixelSize;
+  render(font(text.font, pixelSize), wrapPx, out.fill, out.fillSize);
+  if (outlinePx > 0 && out.fill) {
+    render(font(text.font, pixelSize, outlinePx), wrapPx > 0 ? wrapPx + 2 * outlinePx : 0,
+           out.outline, out.outlineSize);
+    out.outlinePx = outlinePx;
+  }
+}
+
 const UiSystem::TextTexture* UiSystem::textTexture(const Text& text, int pixelSize, int wrapPx,
                                                    int outlinePx) {
   checkRenderer();
@@ -391,39 +436,139 @@ const UiSystem::TextTexture* UiSystem::textTexture(const Text& text, int pixelSi
   key += '|' + std::to_string(pixelSize) + '|' + std::to_string(wrapPx) + '|' +
          std::to_string(outlinePx) + '|' + std::to_string(column) + '|';
   key += text.text;
-  TextEntry& entry = texts_[text.id()];
-  if (entry.key == key) return &entry.tex;
-  if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
-  if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
-  entry.tex = TextTexture{};
-  entry.key = key;
-  ++textRenders_;
-
-  const int align = column == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                    : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                  : TTF_WRAPPED_ALIGN_RIGHT;
-  const SDL_Color white{255, 255, 255, 255};
-  auto render = [&](TTF_Font* f, int wrap, SDL_Texture*& out, glm::ivec2& size) {
-    if (!f) return;
-    TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), white,
-                                                    static_cast<Uint32>(std::max(wrap, 0)));
-    if (!s) {
-      Log::error(std::string("cannot render text: ") + TTF_GetError());
-      return;
-    }
-    out = SDL_CreateTextureFromSurface(textureOwner_, s);
-    size = {s->w, s->h};
-    SDL_FreeSurface(s);
-    if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-  };
-  render(font(text.font, pixelSize), wrapPx, entry.tex.fill, entry.tex.fillSize);
-  if (outlinePx > 0 && entry.tex.fill) {
-    render(font(text.font, pixelSize, outlinePx), wrapPx > 0 ? wrapPx + 2 * outlinePx : 0,
-           entry.tex.outline, entry.tex.outlineSize);
-    entry.tex.outlinePx = outlinePx;
+  if (TextEntry* entry = textEntry(text, std::move(key))) {
+    renderText(text, text.text, pixelSize, wrapPx, outlinePx, entry->tex);
   }
-  return entry.tex.fill ? &entry.tex : nullptr;
+  const TextTexture& tex = texts_[text.id()].tex;
+  return tex.fill ? &tex : nullptr;
+}
+
+namespace {
+
+int lineWidth(TTF_Font* f, const std::string& line) {
+  int w = 0, h = 0;
+  if (line.empty() || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Breaks every paragraph between words so that no line is wider than `width` pixels (no limit
+// when 0). A word wider than that stands on a line of its own, whole.
+std::vector<std::string> breakLines(TTF_Font* f, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string paragraph = text.substr(start, end - start);
+    if (width <= 0) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      std::size_t i = 0;
+      while (i < paragraph.size()) {
+        // The next word together with the spaces before it.
+        std::size_t wordStart = paragraph.find_first_not_of(' ', i);
+        if (wordStart == std::string::npos) wordStart = paragraph.size();
+        std::size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
+        const std::string spaced = paragraph.substr(i, wordEnd - i);
+        if (line.empty() || lineWidth(f, line + spaced) <= width) {
+          line += spaced;
+        } else {
+          lines.push_back(line);
+          line = paragraph.substr(wordStart, wordEnd - wordStart);
+        }
+        i = wordEnd;
+      }
+      lines.push_back(line);
+    }
+    if (end >= text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += lines[i];
+  }
+  return joined;
+}
+
+}  // namespace
+
+TTF_Font* UiSystem::measuringFont(const std::string& resourcePath) {
+  if (auto it = measuringFonts_.find(resourcePath); it != measuringFonts_.end()) return it->second;
+  TTF_Font* f = nullptr;
+  if (ttf_) {
+    const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"});
+    if (file) f = TTF_OpenFont(file->string().c_str(), 16);
+  }
+  measuringFonts_[resourcePath] = f;
+  return f;
+}
+
+const UiSystem::TextTexture* UiSystem::fittedTextTexture(const Text& text, int maxPx, int minPx,
+                                                         glm::ivec2 boxPx, int outlinePx) {
+  checkRenderer();
+  if (!textureOwner_) return nullptr;
+  const int column = static_cast<int>(text.alignment) % 3;
+  std::string key = text.font;
+  key += "|fit|" + std::to_string(maxPx) + '|' + std::to_string(minPx) + '|' +
+         std::to_string(boxPx.x) + 'x' + std::to_string(boxPx.y) + '|' + std::to_string(outlinePx) +
+         '|' + std::to_string(column) + '|' + (text.wrap ? "w|" : "|");
+  key += text.text;
+  TextEntry* entry = textEntry(text, std::move(key));
+  if (!entry) {
+    const TextTexture& tex = texts_[text.id()].tex;
+    return tex.fill ? &tex : nullptr;
+  }
+  TTF_Font* measure = measuringFont(text.font);
+  if (!measure) {
+    // No font to measure with: draw at the full size, which reports the missing font.
+    renderText(text, text.text, maxPx, 0, outlinePx, entry->tex);
+    return entry->tex.fill ? &entry->tex : nullptr;
+  }
+  const int pad = 2 * outlinePx;
+  const auto linesAt = [&](int px) {
+    TTF_SetFontSize(measure, px);
+    return breakLines(measure, text.text, text.wrap ? boxPx.x - pad : 0);
+  };
+  const auto fits = [&](int px) {
+    const std::vector<std::string> lines = linesAt(px);
+    int w = 0;
+    for (const std::string& line : lines) w = std::max(w, lineWidth(measure, line));
+    const int h =
+        static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(measure) + TTF_FontHeight(measure);
+    return w + pad <= boxPx.x && h + pad <= boxPx.y;
+  };
+  // Smaller glyphs never need more room, so the largest size that fits is found by halving.
+  int px = maxPx;
+  if (!fits(maxPx)) {
+    int lo = minPx, hi = maxPx - 1;
+    px = minPx;
+    while (lo <= hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (fits(mid)) {
+        px = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+  }
+  // The measure is SDL_ttf's own, but what counts is what it rendered: a size that came out
+  // larger than its box steps down.
+  for (;; --px) {
+    renderText(text, joinLines(linesAt(px)), px, 0, outlinePx, entry->tex);
+    const glm::ivec2 drawn = entry->tex.outline ? entry->tex.outlineSize : entry->tex.fillSize;
+    const bool inside = drawn.x <= boxPx.x && drawn.y <= boxPx.y;
+    if (inside || px <= minPx || !entry->tex.fill) break;
+    SDL_DestroyTexture(entry->tex.fill);
+    if (entry->tex.outline) SDL_DestroyTexture(entry->tex.outline);
+    entry->tex = TextTexture{};
+  }
+  return entry->tex.fill ? &entry->tex : nullptr;
 }
 
 }  // namespace eng

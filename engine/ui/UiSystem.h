@@ -79,10 +79,16 @@ class UiSystem : public System {
     glm::ivec2 fillSize{0};
     glm::ivec2 outlineSize{0};
     int outlinePx = 0;
+    int pixelSize = 0;  // the size the glyphs were rendered at
   };
   // The rendered glyphs of a Text at `pixelSize`, made again only when something that shapes them
   // changed. Null when there is nothing to draw or no font.
   const TextTexture* textTexture(const Text& text, int pixelSize, int wrapPx, int outlinePx);
+  // The same, shrunk to a box of `boxPx` pixels: the largest size from `maxPx` down to `minPx` at
+  // which the lines, outline included, fit the box, broken between words (when the text wraps)
+  // and never inside one. At `minPx` the text is drawn even if it still does not fit.
+  const TextTexture* fittedTextTexture(const Text& text, int maxPx, int minPx, glm::ivec2 boxPx,
+                                       int outlinePx);
   void releaseText(ObjectId text);
   // How many times glyphs were rendered into textures so far (for tests and benchmarks).
   int textRenders() const { return textRenders_; }
@@ -123,6 +129,13 @@ class UiSystem : public System {
   // Textures belong to one SDL renderer: when it closes they are gone with it.
   void checkRenderer();
   void dropTextures(bool destroy);
+  // The cache entry of a text, emptied and given `key` when it held other glyphs; null when it
+  // already holds them.
+  TextEntry* textEntry(const Text& text, std::string key);
+  void renderText(const Text& text, const std::string& lines, int pixelSize, int wrapPx,
+                  int outlinePx, TextTexture& out);
+  // A font that only measures, its size changed for each try.
+  TTF_Font* measuringFont(const std::string& resourcePath);
 
   Engine& engine_;
   int overlayId_ = 0;
@@ -133,6 +146,7 @@ class UiSystem : public System {
   glm::vec2 layoutScreen_{0.0f};
   bool ttf_ = false;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+  std::map<std::string, TTF_Font*> measuringFonts_;
   std::map<std::string, bool> missingFonts_;
   std::unordered_map<ObjectId, TextEntry, ObjectIdHash> texts_;
   SDL_Renderer* textureOwner_ = nullptr;
