@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -113,12 +116,78 @@ std::optional<std::map<std::string, int>> parseValues(const std::string& text,
 
 }  // namespace
 
+// The writer thread and what it shares with the main thread. Only the newest contents handed
+// over wait: an older one would be overwritten by it anyway.
+struct PreferenceStore::Writer {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable idle;
+  std::optional<std::string> pending;
+  bool busy = false;
+  bool stop = false;
+  std::optional<std::string> failure;  // the latest failure not yet reported
+  fs::path path;
+  std::thread thread;
+
+  explicit Writer(fs::path file) : path(std::move(file)), thread([this] { run(); }) {}
+
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+
+  void submit(std::string contents) {
+    {
+      std::lock_guard lock(mutex);
+      pending = std::move(contents);
+    }
+    wake.notify_all();
+  }
+
+  // The failure since the last call, after every write handed over has finished.
+  std::optional<std::string> waitIdle() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [&] { return !pending && !busy; });
+    return std::exchange(failure, std::nullopt);
+  }
+
+  std::optional<std::string> takeFailure() {
+    std::lock_guard lock(mutex);
+    return std::exchange(failure, std::nullopt);
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stop || pending; });
+      if (!pending) return;  // stopping with nothing left to write
+      std::string contents = std::move(*pending);
+      pending.reset();
+      busy = true;
+      lock.unlock();
+      std::optional<std::string> error = PreferenceStore::writeFile(path, contents);
+      lock.lock();
+      busy = false;
+      if (error) failure = std::move(error);
+      if (!pending) idle.notify_all();
+    }
+  }
+};
+
 fs::path PreferenceStore::fileIn(const fs::path& dataDir) {
   return dataDir / kFileName;
 }
 
 PreferenceStore::PreferenceStore(fs::path file) : path_(std::move(file)) {
   load();
+}
+
+PreferenceStore::~PreferenceStore() {
+  flush();
 }
 
 int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
@@ -147,6 +216,8 @@ void PreferenceStore::deleteAll() {
 }
 
 void PreferenceStore::load() {
+  // What is read must be what was last asked to be written.
+  flush();
   values_.clear();
   dirty_ = false;
   ReadResult read = readAll(path_);
@@ -179,37 +250,68 @@ void PreferenceStore::setAside(const std::string& reason) {
   }
 }
 
-bool PreferenceStore::save() {
-  if (!dirty_) return true;
+std::string PreferenceStore::serialize() const {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
   // Keys are the game's own ASCII literals; a key that is not valid UTF-8 is written with
   // replacement characters rather than failing the whole save.
   std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
-  if (!writeFile(text)) return false;
+  return text;
+}
+
+bool PreferenceStore::save() {
+  // A background write still to come would otherwise land after this one.
+  const bool earlierWritten = flush();
+  if (!dirty_) return earlierWritten;
+  if (std::optional<std::string> error = writeFile(path_, serialize())) {
+    Log::warning(*error);
+    return false;
+  }
   dirty_ = false;
   return true;
 }
 
-bool PreferenceStore::writeFile(const std::string& contents) {
-  fs::path folder = path_.parent_path();
+void PreferenceStore::saveInBackground() {
+  if (writer_) collectBackgroundFailure();
+  if (!dirty_) return;
+  if (!writer_) writer_ = std::make_unique<Writer>(path_);
+  writer_->submit(serialize());
+  dirty_ = false;
+}
+
+bool PreferenceStore::flush() {
+  if (!writer_) return true;
+  std::optional<std::string> error = writer_->waitIdle();
+  if (!error) return true;
+  Log::warning(*error);
+  dirty_ = true;
+  return false;
+}
+
+bool PreferenceStore::collectBackgroundFailure() {
+  std::optional<std::string> error = writer_->takeFailure();
+  if (!error) return true;
+  Log::warning(*error);
+  dirty_ = true;
+  return false;
+}
+
+std::optional<std::string> PreferenceStore::writeFile(const fs::path& path,
+                                                      const std::string& contents) {
+  fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code dirError;
   fs::create_directories(folder, dirError);
   if (dirError) {
-    Log::warning("preferences not saved: cannot create " + folder.string() + ": " +
-                 dirError.message());
-    return false;
+    return "preferences not saved: cannot create " + folder.string() + ": " + dirError.message();
   }
 
-  fs::path temporary = path_;
+  fs::path temporary = path;
   temporary += kTemporarySuffix;
-  auto fail = [&](const std::string& step, int error) {
+  auto fail = [&](const std::string& step, int error) -> std::optional<std::string> {
     ::unlink(temporary.c_str());
-    Log::warning("preferences not saved to " + path_.string() + ": " + step + ": " +
-                 errnoText(error));
-    return false;
+    return "preferences not saved to " + path.string() + ": " + step + ": " + errnoText(error);
   };
 
   {
@@ -220,14 +322,14 @@ bool PreferenceStore::writeFile(const std::string& contents) {
     if (::fsync(fd.get()) != 0) return fail("fsync", errno);
     if (fd.close() != 0) return fail("close", errno);
   }
-  if (::rename(temporary.c_str(), path_.c_str()) != 0) return fail("rename", errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", errno);
 
   // The rename is only durable once the folder entry itself reaches the disk.
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return fail("open folder", errno);
   // Some file systems cannot sync a folder (EINVAL); the data itself is already synced there.
   if (::fsync(dir.get()) != 0 && errno != EINVAL) return fail("fsync folder", errno);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -17,6 +19,12 @@ namespace eng {
 // 32-bit integers is renamed to `<file>.damaged` (replacing an older one) with one warning and the
 // store starts empty; the game never refuses to start over its preferences.
 //
+// saveInBackground() hands the write to a thread of the store's own, so a save in play costs
+// the tick only the copy of the contents; the file is replaced the same atomic way, writes
+// reach the disk in the order they were asked for, and a write not yet begun is superseded by
+// a later one. A failure of a background write is reported at the next call on the main thread
+// and the contents are written again by the next save.
+//
 // Not thread-safe: the game reads and writes it on the main thread only.
 class PreferenceStore {
  public:
@@ -29,6 +37,8 @@ class PreferenceStore {
 
   // Loads the file at once; the folder is created by the first save if it is missing.
   explicit PreferenceStore(std::filesystem::path file);
+  // Waits for a background write still under way.
+  ~PreferenceStore();
 
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -43,6 +53,10 @@ class PreferenceStore {
   // (with a warning) when the file could not be written; the contents stay in memory and the
   // next save tries again.
   bool save();
+  // Like save(), but returns at once; the writer thread does the writing.
+  void saveInBackground();
+  // Waits until every write handed over has finished. Returns false when one of them failed.
+  bool flush();
 
   // Replaces the contents in memory with the file's, dropping unsaved changes.
   void load();
@@ -54,10 +68,17 @@ class PreferenceStore {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  bool writeFile(const std::string& contents);
+  struct Writer;
+  std::string serialize() const;
+  // Replaces the file with `contents`; the reason when it could not.
+  static std::optional<std::string> writeFile(const std::filesystem::path& path,
+                                              const std::string& contents);
   void setAside(const std::string& reason);
+  // Logs a failure of the writer thread and marks the contents for the next save.
+  bool collectBackgroundFailure();
 
   std::filesystem::path path_;
+  std::unique_ptr<Writer> writer_;
   std::map<std::string, int> values_;
   bool dirty_ = false;
 };

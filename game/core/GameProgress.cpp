@@ -1,5 +1,6 @@
 #include "game/core/GameProgress.h"
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameInstance.h"
 #include "game/core/PlayerSaver.h"
 
@@ -14,6 +15,9 @@ void GameProgress::SaveProgress(const GameInstance& state) {
   PlayerSaver::SaveInt(PlayerSaver::LASTGUNTIME, state.getGunTimes);
   PlayerSaver::SaveInt(PlayerSaver::LASTUSEBULLTIME, state.getBullTimes);
   PlayerSaver::SaveBool(PlayerSaver::CANRELIVE, state.canRelive);
+  // The snapshot goes to disk as it is taken, so a crash or a kill in play loses at most the
+  // level in play. The writer thread does the writing: a save with fsync does not fit a tick.
+  if (eng::PreferenceStore* store = PlayerSaver::Store()) store->saveInBackground();
 }
 
 void GameProgress::ContinueProgress(GameInstance& state) {

@@ -226,4 +226,50 @@ TEST_F(PreferenceStoreTest, SavingWithoutChangesLeavesTheFileAlone) {
   EXPECT_EQ(PreferenceStore(file_).snapshot(), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
 }
 
+// Saves handed to the writer thread land in the order they were made, a synchronous save after
+// them is never overtaken by one of them, and the store's end waits for the last of them.
+TEST_F(PreferenceStoreTest, BackgroundSavesLandInOrderAndBeforeALaterSave) {
+  {
+    PreferenceStore store(file_);
+    for (int i = 1; i <= 50; ++i) {
+      store.setInt("level", i);
+      store.saveInBackground();
+      EXPECT_FALSE(store.hasUnsavedChanges());
+    }
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(PreferenceStore(file_).getInt("level"), 50);
+
+    store.setInt("level", 51);
+    store.saveInBackground();
+    store.setInt("level", 52);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(PreferenceStore(file_).getInt("level"), 52);
+    store.setInt("level", 53);
+    store.saveInBackground();
+  }
+  EXPECT_EQ(PreferenceStore(file_).getInt("level"), 53) << "the last write was dropped";
+  EXPECT_FALSE(fs::exists(fs::path(file_.string() + PreferenceStore::kTemporarySuffix)));
+}
+
+// A background write that fails is reported once on the main thread, and the next save writes
+// the contents again.
+TEST_F(PreferenceStoreTest, AFailedBackgroundSaveIsReportedAndWrittenAgain) {
+  fs::create_directories(root_);
+  std::ofstream(root_ / "data") << "in the way";
+  PreferenceStore store(file_);
+  store.setInt("BESTSCORD", 99);
+  LogCapture log;
+  store.saveInBackground();
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  EXPECT_TRUE(store.flush()) << "a failure is reported once";
+
+  fs::remove(root_ / "data");
+  store.saveInBackground();
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+  EXPECT_EQ(PreferenceStore(file_).getInt("BESTSCORD"), 99);
+}
+
 }  // namespace
