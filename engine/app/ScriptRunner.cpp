@@ -28,13 +28,17 @@ std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
     };
     Action a;
     a.line = number;
+    // A tick past the bound is no run anyone plays (over three years at 120 a second), and
+    // the tick after it must still be a number: a tap lifts its finger there.
+    const std::string badTick =
+        "the tick must be a whole number from 1 to " + std::to_string(kMaxTick);
+    std::size_t used = 0;
     try {
-      std::size_t used = 0;
       a.tick = std::stoll(tickText, &used);
-      if (used != tickText.size() || a.tick < 1) fail("the tick must be a whole number from 1");
     } catch (const std::logic_error&) {
-      fail("the tick must be a whole number from 1");
+      fail(badTick);
     }
+    if (used != tickText.size() || a.tick < 1 || a.tick > kMaxTick) fail(badTick);
     if (!(words >> verb)) fail("an action is missing");
     if (verb == "press") {
       a.kind = Action::Kind::Press;

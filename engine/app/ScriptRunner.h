@@ -22,6 +22,9 @@ class Engine;
 class ScriptRunner : public System {
  public:
   static constexpr const char* kBack = "BACK";
+  // The latest tick a line may name.
+  static constexpr std::int64_t kMaxTick = 12'000'000'000;
+
   struct Action {
     std::int64_t tick = 0;
     enum class Kind { Tap, Down, Up, Press, Focus } kind = Kind::Tap;

@@ -56,6 +56,12 @@ std::vector<T> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath) 
                             std::to_string(rowNum) + " row(s); a table needs its " +
                             std::to_string(HeaderRows) + " header rows first");
   }
+  // A table of headers alone would give a game with no level to play.
+  if (rowNum == HeaderRows) {
+    throw eng::ContentError(filePath + ", sheet \"" + sheet.name +
+                            "\": the table has no rows after its " + std::to_string(HeaderRows) +
+                            " header rows");
+  }
   std::vector<T> items(static_cast<std::size_t>(rowNum - HeaderRows));
   for (int r = HeaderRows; r < rowNum; ++r) {
     FillItem(info, &items[static_cast<std::size_t>(r - HeaderRows)], sheet,

@@ -1,8 +1,34 @@
 #include "game/core/GameProgress.h"
 
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameInstance.h"
 #include "game/core/PlayerSaver.h"
+
+namespace {
+
+// No game reaches values past these, and the sums made on them in play (the next level, the
+// bullets added, the score) must stay far from overflowing: a saved value outside them comes
+// from a damaged or edited file.
+constexpr std::int32_t kMaxLevel = 100'000'000;
+constexpr std::int32_t kMaxScore = 1'000'000'000;
+constexpr std::int32_t kMaxCount = 100'000'000;
+
+std::int32_t plausible(const std::string& key, std::int32_t lowest, std::int32_t highest,
+                       std::int32_t reset) {
+  const std::int32_t value = PlayerSaver::GetInt(key);
+  if (value >= lowest && value <= highest) return value;
+  eng::Log::warning("saved \"" + key + "\" is " + std::to_string(value) +
+                    ", which no game reaches (" + std::to_string(lowest) + " to " +
+                    std::to_string(highest) + "); it is reset to " + std::to_string(reset));
+  PlayerSaver::SaveInt(key, reset);
+  return reset;
+}
+
+}  // namespace
 
 void GameProgress::SaveProgress(const GameInstance& state) {
   PlayerSaver::SaveBool(PlayerSaver::CANLOADGAME, true);
@@ -21,13 +47,13 @@ void GameProgress::SaveProgress(const GameInstance& state) {
 }
 
 void GameProgress::ContinueProgress(GameInstance& state) {
-  state.Secord = PlayerSaver::GetInt(PlayerSaver::LASTSCORD);
-  state.BullNum = PlayerSaver::GetInt(PlayerSaver::LASTBULLNUM);
-  state.Level = PlayerSaver::GetInt(PlayerSaver::LASTLEVEL) - 1;
-  state.CanGetBoomNum = PlayerSaver::GetInt(PlayerSaver::LASTBOOMTIME);
-  state.CanGetInfiniteBullNum = PlayerSaver::GetInt(PlayerSaver::LASTBULLTIME);
-  state.CanGetLaserNum = PlayerSaver::GetInt(PlayerSaver::LASTLASERTIME);
-  state.getGunTimes = PlayerSaver::GetInt(PlayerSaver::LASTGUNTIME);
-  state.getBullTimes = PlayerSaver::GetInt(PlayerSaver::LASTUSEBULLTIME);
+  state.Secord = plausible(PlayerSaver::LASTSCORD, 0, kMaxScore, 0);
+  state.BullNum = plausible(PlayerSaver::LASTBULLNUM, 0, kMaxCount, 0);
+  state.Level = plausible(PlayerSaver::LASTLEVEL, 0, kMaxLevel, 0) - 1;
+  state.CanGetBoomNum = plausible(PlayerSaver::LASTBOOMTIME, 0, kMaxCount, 0);
+  state.CanGetInfiniteBullNum = plausible(PlayerSaver::LASTBULLTIME, 0, kMaxCount, 0);
+  state.CanGetLaserNum = plausible(PlayerSaver::LASTLASERTIME, 0, kMaxCount, 0);
+  state.getGunTimes = plausible(PlayerSaver::LASTGUNTIME, 0, kMaxCount, 0);
+  state.getBullTimes = plausible(PlayerSaver::LASTUSEBULLTIME, 0, kMaxCount, 0);
   state.canRelive = PlayerSaver::GetBool(PlayerSaver::CANRELIVE, false);
 }

@@ -42,6 +42,10 @@ TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
   } cases[] = {
       {"x tap 0 0", "tick"},
       {"0 tap 0 0", "tick"},
+      // Past the largest tick (a tap's lift would overflow) and past what a number holds.
+      {"9223372036854775807 tap 0 0", "from 1 to"},
+      {"12000000001 press Start", "from 1 to"},
+      {"99999999999999999999 tap 0 0", "from 1 to"},
       {"5 jump 0 0", "unknown action"},
       {"5 tap 0.5", "X and Y"},
       {"5 tap 0.5 1.5", "0 to 1"},

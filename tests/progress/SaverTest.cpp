@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/LogCapture.h"
+
 #include "ProgressFixture.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameOption.h"
@@ -110,6 +112,52 @@ TEST_F(Saver, SnapshotAndContinueReplayTheSavedLevel) {
   store_.deleteKey(PlayerSaver::CANRELIVE);
   GameProgress::ContinueProgress(*fresh);
   EXPECT_FALSE(fresh->canRelive) << "a missing CANRELIVE gives no keep-playing offer";
+}
+
+// A value in range for the file but impossible for a game (an edited or damaged save) is reset
+// with a warning, so the sums play makes on it cannot overflow.
+TEST_F(Saver, ImpossibleSavedValuesAreResetWithAWarning) {
+  const struct {
+    const std::string& key;
+    int saved;
+  } cases[] = {
+      {PlayerSaver::LASTLEVEL, -2147483647 - 1},
+      {PlayerSaver::LASTLEVEL, 2147483647},
+      {PlayerSaver::LASTSCORD, -5},
+      {PlayerSaver::LASTSCORD, 2147483647},
+      {PlayerSaver::LASTBULLNUM, -50},
+      {PlayerSaver::LASTBULLNUM, 2147483647},
+      {PlayerSaver::LASTBOOMTIME, -1},
+      {PlayerSaver::LASTUSEBULLTIME, 2147483647},
+  };
+  auto* fresh = engine_.createObject("fresh")->addComponent<GameInstance>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key + " " + std::to_string(c.saved));
+    store_.deleteAll();
+    store_.setInt(PlayerSaver::LASTLEVEL, 7);
+    store_.setInt(PlayerSaver::LASTSCORD, 450);
+    store_.setInt(PlayerSaver::LASTBULLNUM, 12);
+    store_.setInt(c.key, c.saved);
+    eng::LogCapture log;
+    GameProgress::ContinueProgress(*fresh);
+    EXPECT_TRUE(log.contains(c.key)) << "no warning names the value";
+    EXPECT_EQ(store_.getInt(c.key, -99), 0) << "the reset is what is saved from now on";
+    // The other values stand.
+    // A reset level continues from the first one; the other values stand.
+    EXPECT_EQ(fresh->Level, &c.key == &PlayerSaver::LASTLEVEL ? -1 : 6);
+    if (&c.key != &PlayerSaver::LASTSCORD) {
+      EXPECT_EQ(fresh->Secord, 450);
+    }
+  }
+
+  // The largest plausible values continue without a word.
+  store_.setInt(PlayerSaver::LASTLEVEL, 100'000'000);
+  store_.setInt(PlayerSaver::LASTSCORD, 1'000'000'000);
+  eng::LogCapture quiet;
+  GameProgress::ContinueProgress(*fresh);
+  EXPECT_EQ(quiet.count(eng::LogLevel::Warning), 0);
+  EXPECT_EQ(fresh->Level, 99'999'999);
+  EXPECT_EQ(fresh->Secord, 1'000'000'000);
 }
 
 }  // namespace

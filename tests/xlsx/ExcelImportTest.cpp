@@ -83,12 +83,6 @@ TEST_F(ExcelImport, RowsBelowTheHeadersFillTheFieldsByPosition) {
   EXPECT_TRUE(log_.contains("F4 1,4;2,2"));
 }
 
-TEST_F(ExcelImport, ASheetOfOnlyTheHeadersGivesAnEmptyTable) {
-  auto rows = ExcelTool::CreateItemArrayWithExcel<DataClass::Stagetable>(
-      fixture("stage_three_rows.xlsx").string());
-  EXPECT_TRUE(rows.empty());
-}
-
 TEST_F(ExcelImport, WritesBothTablesWithFieldsInDeclaredOrder) {
   ExcelTool::ImportTables(inputs("stage_good.xlsx", "special_good.xlsx"), out_);
   const std::string text = slurp(out_);
@@ -140,6 +134,9 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
       {"bad_two_rows.xlsx",
        "special_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\"", "has 2 row(s)", "3 header rows"}},
+      {"stage_three_rows.xlsx",
+       "special_good.xlsx",
+       {"Stagetable.xlsx, sheet \"Stagetable\"", "no rows after its 3 header rows"}},
       {"stage_good.xlsx", "bad_truncated.xlsx", {"Specialstagetable.xlsx", "not a zip archive"}},
       {"bad_not_zip.xlsx", "special_good.xlsx", {"Stagetable.xlsx", "not a zip archive"}},
       {"bad_missing_sheet.xlsx",
