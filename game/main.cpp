@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/core/DateManager.h"
 #include "game/services/EventLog.h"
 #include "game/tools/AutoPlayer.h"
 
@@ -7,6 +8,9 @@ int main(int argc, char** argv) {
   return eng::App::main(argc, argv,
                         [](eng::Engine& engine, const eng::AppOptions& options) {
                           registerGameTypes();
+                          // Every row is checked here: a table that cannot be played stops
+                          // the start-up with its file, row and field.
+                          DateManager::Load();
                           engine.setTargetFrameRate(120);
                           if (options.events) EventLog::Open(*options.events);
                           if (options.autoplay) {

@@ -55,7 +55,19 @@ int App::run() {
   // card (or log its absence), unless the caller chose a driver.
   if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   installAllModules(e, options_);
-  for (auto& setup : setups_) setup(e, options_);
+  try {
+    for (auto& setup : setups_) setup(e, options_);
+  } catch (const std::exception& ex) {
+    // Content the game cannot run with (a level table that cannot be played): stop before
+    // the first frame rather than run a game that waits forever.
+    const std::string message = std::string("the game cannot start: ") + ex.what();
+    Log::error(message);
+    if (!options_.headless) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "The game cannot start", message.c_str(),
+                               nullptr);
+    }
+    return 1;
+  }
 
   RenderSystem* render = e.system<RenderSystem>();
   bool headless = options_.headless;

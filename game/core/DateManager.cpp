@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
+#include "game/core/TableCheck.h"
 
 DateManager DateManager::Load() {
   auto file = eng::engine().resources().find(ResourcePath, {".json"});
@@ -29,6 +30,7 @@ DateManager DateManager::LoadFile(const std::filesystem::path& file) {
   } catch (const eng::ContentError& e) {
     throw eng::ContentError(file.string() + ": " + e.what());
   }
+  TableCheck::Check(out, file.string());
   return out;
 }
 

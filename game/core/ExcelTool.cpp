@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/DateManager.h"
+#include "game/core/TableCheck.h"
 
 namespace {
 
@@ -104,6 +105,12 @@ void ExcelTool::ImportTables(const std::filesystem::path& inFolder,
       CreateItemArrayWithExcel<DataClass::Stagetable>((inFolder / StagetableFile).string());
   auto specials = CreateItemArrayWithExcel<DataClass::Specialstagetable>(
       (inFolder / SpecialstagetableFile).string());
+
+  // The game refuses a table it cannot play when it loads it; the import refuses it first.
+  DateManager tables;
+  tables.stagetables = stages;
+  tables.specialstables = specials;
+  TableCheck::Check(tables, inFolder.string());
 
   nlohmann::ordered_json asset = nlohmann::ordered_json::object();
   asset["stagetables"] = RowsToJson(stages);

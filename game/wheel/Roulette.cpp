@@ -580,7 +580,11 @@ std::vector<std::int32_t> Roulette::GetIndexRandomNum(std::int32_t minValue,
 
 // ---- cell formats and templates ----
 
-std::vector<Roulette::TargetGroup> Roulette::TargesList(const std::string& targetJson) const {
+std::array<std::array<float, 4>, 2> Roulette::SpinRanges(const std::string& cell) {
+  return parseSpin(cell);
+}
+
+std::vector<Roulette::TargetGroup> Roulette::TargesList(const std::string& targetJson) {
   const auto fail = [&](const std::string& why) {
     return eng::ContentError("target cell " + inQuotes(targetJson) + ": " + why);
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -134,7 +135,9 @@ class Roulette : public eng::Component {
   std::vector<std::int32_t> GetIndexRandomNum(std::int32_t minValue, std::int32_t maxValue);
 
   // ---- cell formats and templates ----
-  std::vector<TargetGroup> TargesList(const std::string& targetJson) const;
+  static std::vector<TargetGroup> TargesList(const std::string& targetJson);
+  // The outer wheel's speed and period ranges, then the inner's: {min, max, minTime, maxTime}.
+  static std::array<std::array<float, 4>, 2> SpinRanges(const std::string& cell);
   eng::GameObject* SwitchBottle(std::int32_t type);
   std::int32_t ItemPostion(const std::string& targetJson);
   static std::string SwitchDoubleTag(std::int32_t item);

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/core/Reflect.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -65,6 +66,47 @@ TEST(CommandLineTest, BadScriptLineStopsWithItsPlace) {
   std::ifstream out(dir / "out.txt");
   const std::string text((std::istreambuf_iterator<char>(out)), {});
   EXPECT_NE(text.find("bad.script:2"), std::string::npos) << text;
+
+  // A tick too large for the run (its tap's lift overflowed) is a bad line too, exit code 2.
+  std::ofstream(script) << "9223372036854775807 tap 0.5 0.5\n";
+  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << command;
+  std::filesystem::remove_all(dir);
+}
+
+// A level table that cannot be played stops the start-up with its file, row and field and a
+// non-zero exit; headless autoplay used to wait on it forever with exit code 0.
+TEST(CommandLineTest, AnUnplayableTableStopsTheStartWithItsPlace) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_table");
+  const struct {
+    const char* field;
+    eng::Json value;
+  } cases[] = {{"type", 99}, {"target", "1,0"}, {"spinRateAndOritation", "0.3,0.5,0,0|1,1,1,1"}};
+  std::ifstream in(std::filesystem::path(WHEELSHOT_GENERATED_ASSETS) / "DataAssets" /
+                   "DateManager.json");
+  const eng::Json shipped = eng::Json::parse(in);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets" / "DataAssets");
+    const auto table = dir / "assets" / "DataAssets" / "DateManager.json";
+    eng::Json bad = shipped;
+    bad["stagetables"][0]["type"] = 0;
+    bad["stagetables"][0][c.field] = c.value;
+    std::ofstream(table) << bad.dump();
+    const std::string command = gameBinary().string() + " --headless --autoplay --ticks 100000" +
+                                " --assets " + (dir / "assets").string() + " --data-dir " +
+                                (dir / "data").string() + " > " + (dir / "out.txt").string() +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    std::ifstream out(dir / "out.txt");
+    const std::string text((std::istreambuf_iterator<char>(out)), {});
+    for (const std::string& f : {table.string(), std::string("stagetables row 1"),
+                                 "field \"" + std::string(c.field) + "\""}) {
+      EXPECT_NE(text.find(f), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("level 1:"), std::string::npos) << "a level was played: " << text;
+  }
   std::filesystem::remove_all(dir);
 }
 
