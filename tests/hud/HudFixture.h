@@ -36,6 +36,8 @@ class HudFixture : public ::testing::Test {
   // The renderer closes with the engine, after the widgets that drew with it are gone.
   ~HudFixture() override {
     engine_.setPrefs(nullptr);
+    // The store writes level-start snapshots on a thread of its own: let it finish first.
+    store_.flush();
     std::filesystem::remove_all(dir());
   }
 

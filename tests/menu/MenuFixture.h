@@ -44,6 +44,8 @@ class MenuFixture : public ::testing::Test {
   }
   ~MenuFixture() override {
     engine_.setPrefs(nullptr);
+    // The store writes level-start snapshots on a thread of its own: let it finish first.
+    store_.flush();
     std::filesystem::remove_all(dir_);
   }
 

@@ -25,6 +25,8 @@ class ProgressFixture : public ::testing::Test {
   }
   ~ProgressFixture() override {
     engine_.setPrefs(nullptr);
+    // The store writes level-start snapshots on a thread of its own: let it finish first.
+    store_.flush();
     std::filesystem::remove_all(dir_);
   }
 

@@ -68,6 +68,8 @@ class EngineFixture : public ::testing::Test {
   }
   ~EngineFixture() override {
     engine_.setPrefs(nullptr);
+    // The store writes level-start snapshots on a thread of its own: let it finish first.
+    store_.flush();
     std::filesystem::remove_all(dir_);
   }
 

@@ -37,6 +37,8 @@ class GameFlow : public ::testing::Test {
   // The renderer closes with the engine, after the widgets that drew with it are gone.
   ~GameFlow() override {
     engine_.setPrefs(nullptr);
+    // The store writes level-start snapshots on a thread of its own: let it finish first.
+    store_.flush();
     std::filesystem::remove_all(dir());
   }
 

@@ -36,6 +36,8 @@ class WeaponsFixture : public ::testing::Test {
   }
   ~WeaponsFixture() override {
     engine_.setPrefs(nullptr);
+    // The store writes level-start snapshots on a thread of its own: let it finish first.
+    store_.flush();
     std::filesystem::remove_all(dir_);
   }
 
