@@ -150,6 +150,12 @@ void AudioSystem::stopEffects(const AudioSource& owner) {
   }
 }
 
+void AudioSystem::stopAllEffects() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (Channel& c : channels_) c.busy = false;
+}
+
 void AudioSystem::playClipAtPoint(AudioClip& clip, const glm::vec3&, float volume) {
   playEffect(nullptr, clip, volume);
 }

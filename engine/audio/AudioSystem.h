@@ -52,6 +52,8 @@ class AudioSystem : public System {
   // whether it plays.
   bool playEffect(const AudioSource* owner, AudioClip& clip, float volumeScale);
   void stopEffects(const AudioSource& owner);
+  // Halts every effect, owned or not (the player switched sound off).
+  void stopAllEffects();
 
   // A one-shot that belongs to no source. The game's view follows the play, so position
   // only matters for hearing left from right, which this 2D game does not use: it is centred.

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace eng {
@@ -10,10 +11,20 @@ Log::Sink& currentSink() {
   static Log::Sink sink;
   return sink;
 }
+
+bool& debugFlag() {
+  static bool on = [] {
+    const char* env = std::getenv("WHEELSHOT_LOG");
+    return env && std::string_view(env) == "debug";
+  }();
+  return on;
+}
 }  // namespace
 
 const char* Log::levelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -25,6 +36,7 @@ const char* Log::levelName(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Debug && !debugFlag()) return;
   if (auto& sink = currentSink()) {
     sink(level, message);
     return;
@@ -33,6 +45,15 @@ void Log::write(LogLevel level, std::string_view message) {
                message.data());
 }
 
+void Log::debug(std::string_view message) {
+  write(LogLevel::Debug, message);
+}
+void Log::setDebug(bool on) {
+  debugFlag() = on;
+}
+bool Log::debugOn() {
+  return debugFlag();
+}
 void Log::info(std::string_view message) {
   write(LogLevel::Info, message);
 }

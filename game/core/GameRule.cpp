@@ -23,6 +23,7 @@
 #include "game/core/events/PropEvent.h"
 #include "game/services/EventLog.h"
 #include "game/services/GameCallAndroid.h"
+#include "game/services/MobileHapticManager.h"
 #include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
@@ -378,6 +379,7 @@ void GameRule::ReportContinue() {
 
 void GameRule::isBreakOneBottle(Events::Event& e) {
   if (over_) return;
+  feelBreak(e);
   --BottleNum;
   Roulette* wheel = roulette.get();
   if (!wheel || !wheel->HappyLevel) {
@@ -404,6 +406,21 @@ void GameRule::isBreakOneBottle(Events::Event& e) {
     ++SpecialBottleNum;
     if (broken) SpecialTagScord += broken->SpeccialNum;
   }
+}
+
+void GameRule::feelBreak(const Events::Event& e) const {
+  // A bottle that fell past the gun in a happy level is a miss, not a break under the finger.
+  const auto* broken = dynamic_cast<const Events::BottleBreakEvent*>(&e);
+  if (broken && !broken->isHit) return;
+  bool boss = false;
+  if (const GameInstance* state = GameInstance::instance.get(); state && !isSpaiclLevel) {
+    try {
+      boss = StageRow(state->Level).type == kBossLayout;
+    } catch (const eng::ContentError&) {
+      // A level without a row has no layout to tell; the break is felt as an ordinary one.
+    }
+  }
+  MobileHapticManager::Feel(boss ? E_FeedBackType::ImpactHeavy : E_FeedBackType::ImpactLight);
 }
 
 bool GameRule::CheckIsGameOver() {

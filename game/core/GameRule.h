@@ -69,6 +69,10 @@ class GameRule : public eng::Component {
   // Leaving the app mid-level takes the same snapshot as the periodic one, at once: a phone
   // may end a backgrounded app without a word.
   void onApplicationFocus(bool focused) override;
+  // A break is felt in the hand: a light tap, a heavy one on a boss level.
+  void feelBreak(const Events::Event& e) const;
+  // The table's layout kind of a boss level.
+  static constexpr std::int32_t kBossLayout = 1;
 
   // ---- the core loop ----
   void init();

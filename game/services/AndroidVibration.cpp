@@ -1,5 +1,8 @@
 #include "game/services/AndroidVibration.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/jni/Activity.h"
 
 const eng::jni::JavaObject& AndroidVibration::Vibrator() {
@@ -19,7 +22,11 @@ void AndroidVibration::Vibrate() {
 }
 
 void AndroidVibration::Vibrate(std::int64_t milliseconds) {
-  Vibrator().call("vibrate", jlong{milliseconds});
+  const eng::jni::JavaObject& device = Vibrator();
+  // Off a phone there is no vibrator: the line shows a developer what a phone would feel.
+  eng::Log::debug("vibrate " + std::to_string(milliseconds) + " ms" +
+                  (device ? "" : " (no vibrator here)"));
+  device.call("vibrate", jlong{milliseconds});
 }
 
 void AndroidVibration::Vibrate(const std::vector<std::int64_t>& pattern, std::int32_t repeat) {

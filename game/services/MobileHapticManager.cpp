@@ -1,7 +1,9 @@
 #include "game/services/MobileHapticManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/GameOption.h"
 #include "game/services/AndroidVibration.h"
+#include "game/services/EventLog.h"
 
 MobileHapticManager::MobileHapticManager()
     : androidForces{
@@ -32,5 +34,33 @@ void MobileHapticManager::Vibrate(E_FeedBackType type) {
   // Only a value cast from outside the enumeration has no length; shaking for a guessed one
   // would be wrong, and haptics report nothing.
   if (it == androidForces.end()) return;
+  EventLog::Write("haptic", {{"kind", NameOf(type)}, {"ms", it->second}});
   AndroidVibration::Vibrate(it->second);
+}
+
+void MobileHapticManager::Feel(E_FeedBackType type) {
+  if (!eng::Engine::currentOrNull() || !GameOption::Vibrate()) return;
+  Instance().Vibrate(type);
+}
+
+const char* MobileHapticManager::NameOf(E_FeedBackType type) {
+  switch (type) {
+    case E_FeedBackType::SelectionChange:
+      return "SelectionChange";
+    case E_FeedBackType::ImpactLight:
+      return "ImpactLight";
+    case E_FeedBackType::ImpactMedium:
+      return "ImpactMedium";
+    case E_FeedBackType::ImpactHeavy:
+      return "ImpactHeavy";
+    case E_FeedBackType::Success:
+      return "Success";
+    case E_FeedBackType::Warning:
+      return "Warning";
+    case E_FeedBackType::Failure:
+      return "Failure";
+    case E_FeedBackType::None:
+      return "None";
+  }
+  return "?";
 }

@@ -21,6 +21,11 @@ class MobileHapticManager : public eng::Component {
 
   void Vibrate(E_FeedBackType type);
 
+  // What the game's flows call: a vibration of `type` through the manager, only while the
+  // player's vibrate option is on. Safe to call without a running engine (it does nothing).
+  static void Feel(E_FeedBackType type);
+  static const char* NameOf(E_FeedBackType type);
+
   // Vibration length in milliseconds per kind.
   std::map<E_FeedBackType, std::int64_t> androidForces;
 

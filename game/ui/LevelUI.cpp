@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameOption.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
@@ -25,6 +27,7 @@
 #include "game/core/events/ShowGiftEvent.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
+#include "game/services/MobileHapticManager.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/Roulette.h"
 
@@ -55,6 +58,9 @@ void LevelUI::start() {
   }
   if (eng::Image* effects = soundImage.get()) {
     effects->sprite = PlayerSaver::GetBool(PlayerSaver::SOUND, true) ? soundOpen : soundClose;
+  }
+  if (eng::Image* vibrate = vibrateImage.get()) {
+    vibrate->sprite = GameOption::Vibrate() ? vibrateOpen : vibrateClose;
   }
   init();
 }
@@ -250,6 +256,18 @@ void LevelUI::ChangeSound() {
   if (s) s->canPlayOnShot = on;
   if (eng::Image* image = soundImage.get()) image->sprite = on ? soundOpen : soundClose;
   PlayerSaver::SaveBool(PlayerSaver::SOUND, on);
+  // Off means silence now, not after the effects already playing have run out.
+  if (!on) {
+    if (auto* audio = eng::engine().system<eng::AudioSystem>()) audio->stopAllEffects();
+  }
+}
+
+void LevelUI::ChangeVibrate() {
+  const bool on = !GameOption::Vibrate();
+  GameOption::Vibrate(on);
+  if (eng::Image* image = vibrateImage.get()) image->sprite = on ? vibrateOpen : vibrateClose;
+  // The switch answers in the hand, so the player feels what was turned on.
+  if (on) MobileHapticManager::Feel(E_FeedBackType::SelectionChange);
 }
 
 void LevelUI::ChangeBGMSound() {
@@ -527,6 +545,9 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .field("soundClose", &LevelUI::soundClose)
       .field("BGMOpen", &LevelUI::BGMOpen)
       .field("BGMClose", &LevelUI::BGMClose)
+      .field("vibrateImage", &LevelUI::vibrateImage)
+      .field("vibrateOpen", &LevelUI::vibrateOpen)
+      .field("vibrateClose", &LevelUI::vibrateClose)
       .field("CrazySystem", &LevelUI::CrazySystem)
       .field("FrezzSystem", &LevelUI::FrezzSystem)
       .field("animator", &LevelUI::animator)
@@ -543,6 +564,7 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("MissSetting", &LevelUI::MissSetting)
       .op("ChangeSound", &LevelUI::ChangeSound)
       .op("ChangeBGMSound", &LevelUI::ChangeBGMSound)
+      .op("ChangeVibrate", &LevelUI::ChangeVibrate)
       .op("LeftShoot", &LevelUI::LeftShoot)
       .op("RightShoot", &LevelUI::RightShoot)
       .op("ChangeLevel", &LevelUI::ChangeLevel)

@@ -104,6 +104,7 @@ class LevelUI : public eng::Component {
   eng::Ref<eng::Image> adLaser;
   eng::Ref<eng::Image> soundImage;
   eng::Ref<eng::Image> BGMImage;
+  eng::Ref<eng::Image> vibrateImage;
   eng::Ref<eng::Image> HappySlider;
   eng::Ref<eng::Image> CrazySlider;
   eng::Ref<eng::Image> DoubleGunSlider;
@@ -153,6 +154,8 @@ class LevelUI : public eng::Component {
   std::string soundClose;
   std::string BGMOpen;
   std::string BGMClose;
+  std::string vibrateOpen;
+  std::string vibrateClose;
 
   // ---- particle templates ----
   eng::Ref<eng::GameObject> CrazySystem;
@@ -204,6 +207,8 @@ class LevelUI : public eng::Component {
   void MissSetting();
   void ChangeSound();
   void ChangeBGMSound();
+  // The vibrate switch of the settings panel, kept in the stored Vibrate option.
+  void ChangeVibrate();
   void LeftShoot();
   void RightShoot();
   void ChangeLevel();

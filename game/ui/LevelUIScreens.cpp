@@ -26,6 +26,7 @@
 #include "game/core/events/ShowGiftEvent.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
+#include "game/services/MobileHapticManager.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/Roulette.h"
 
@@ -93,6 +94,8 @@ void LevelUI::ShowGameOverUI() {
   GameCallAndroid* bridge = GameCallAndroid::instance.get();
   const bool offer = bridge && bridge->isRewardVideoAdLoaded();
   if (offer && state && state->canRelive) {
+    // The level is lost but the game may go on: a warning; with no way on, a failure.
+    MobileHapticManager::Feel(E_FeedBackType::Warning);
     state->canRelive = false;
     PlayerSaver::SaveBool(PlayerSaver::CANRELIVE, false);
     setShown(GameOverButton, false);
@@ -116,6 +119,7 @@ void LevelUI::ShowGameOverUI() {
       setShown(skip, true);
     }
   } else {
+    MobileHapticManager::Feel(E_FeedBackType::Failure);
     setShown(GameOverButton, true);
     setShown(SkipButton, false);
     setShown(KeepLifeButton, false);
@@ -185,6 +189,7 @@ void LevelUI::PassOverSpecialLevel() {
 }
 
 void LevelUI::ShowScoreAnim() {
+  MobileHapticManager::Feel(E_FeedBackType::Success);
   // NOT YET BUILT: the special level's result screen, which also ends the special level.
 }
 
