@@ -134,4 +134,76 @@ TEST_F(AudioTest, MutedAndSilentSourcesProduceNoSamples) {
   EXPECT_TRUE(waitUntil([] { return MixCounter::nonZero() > 0; }));
 }
 
+TEST_F(AudioTest, APausedGameHoldsItsSoundsAndHearsThePanelsClicks) {
+  eng::AudioSystem& audio = install();
+  ASSERT_TRUE(audio.available());
+  MixCounter counter;
+  eng::AudioSource& source = makeSource();
+  auto longClip = audio.clip("Sound/Long");
+  source.setClip(longClip);
+  source.loop = true;
+  source.play();
+  source.playOneShot(longClip);
+  ASSERT_EQ(audio.effectsPlaying(), 1);
+
+  engine.setPaused(true);
+  EXPECT_TRUE(audio.gamePaused());
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_Paused(-1), 1) << "the effect that was playing waits";
+  MixCounter::reset();
+  ASSERT_TRUE(waitUntil([] { return MixCounter::frames() > 4096; }));
+  EXPECT_EQ(MixCounter::nonZero(), 0);
+
+  // A click on the pause panel is heard while the game waits.
+  source.playOneShot(audio.clip("Sound/Beep"));
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_TRUE(waitUntil([] { return MixCounter::nonZero() > 0; }));
+
+  // The app sent to the background on top of the pause, then back: the game still waits.
+  audio.setPaused(true);
+  audio.setPaused(false);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+
+  engine.setPaused(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(AudioTest, StoppingAllEffectsSilencesThoseAlreadyPlayingAndLeavesTheMusic) {
+  eng::AudioSystem& audio = install();
+  ASSERT_TRUE(audio.available());
+  eng::AudioSource& source = makeSource();
+  auto longClip = audio.clip("Sound/Long");
+  source.setClip(longClip);
+  source.loop = true;
+  source.play();
+  source.playOneShot(longClip);
+  eng::AudioSource::playClipAtPoint(longClip, {0, 0, 0});
+  ASSERT_EQ(audio.effectsPlaying(), 2);
+  audio.stopAllEffects();
+  EXPECT_EQ(audio.effectsPlaying(), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(AudioTest, ABadSoundFileIsAWarningAndSilence) {
+  {
+    std::ofstream bad(root / "Sound" / "Broken.wav", std::ios::binary);
+    bad << "RIFF not really a sound";
+  }
+  eng::AudioSystem& audio = install();
+  ASSERT_TRUE(audio.available());
+  eng::AudioSource& source = makeSource();
+  EXPECT_EQ(audio.clip("Sound/Broken"), nullptr);
+  EXPECT_EQ(audio.clip("Sound/Broken"), nullptr);
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1) << "reported once";
+  EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "Broken"));
+  source.playOneShot(audio.clip("Sound/Broken"));
+  source.setClip(audio.clip("Sound/Broken"));
+  source.play();
+  EXPECT_EQ(audio.effectsPlaying(), 0);
+  EXPECT_FALSE(source.isPlaying());
+  engine.runTicks(3);
+}
+
 }  // namespace
