@@ -82,9 +82,12 @@ class TextFit : public HudFixture {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
   };
 
+  eng::Transform* root_ = nullptr;
+
   eng::UiSystem& uiSystem() { return *engine_.system<eng::UiSystem>(); }
   eng::RenderSystem& render() { return *engine_.system<eng::RenderSystem>(); }
-  eng::Transform& canvas() { return ui->transform(); }
+  // The canvas whose texts are looked at: the HUD's unless a test picks another.
+  eng::Transform& canvas() { return root_ ? *root_ : ui->transform(); }
 
   std::vector<std::uint32_t> draw() {
     render().draw();
@@ -165,6 +168,43 @@ class TextFit : public HudFixture {
     expectFits(*t, pathOf(t->transform()));
   }
 
+  // Every text of the canvas, each shown on its own at its longest (or with its scene words,
+  // for a label), fits.
+  void expectEveryTextFits() {
+    std::vector<eng::Text*> texts;
+    const auto collect = [&](auto& self, eng::Transform& t) -> void {
+      if (auto* text = t.gameObject().getComponent<eng::Text>()) texts.push_back(text);
+      for (eng::Transform* child : t.children()) self(self, *child);
+    };
+    collect(collect, canvas());
+    ASSERT_GT(texts.size(), 10u);
+
+    std::size_t checked = 0;
+    for (eng::Text* text : texts) {
+      const std::string path = pathOf(text->transform());
+      if (auto it = longestValues().find(path); it != longestValues().end()) {
+        text->text = it->second;
+      }
+      if (text->text.empty()) continue;
+      // Alone on the canvas: only its own branch shown, fully opaque, at rest.
+      eng::Transform* top = &text->transform();
+      while (top->parent() != &canvas()) top = top->parent();
+      for (eng::Transform* child : canvas().children()) {
+        child->gameObject().setActive(child == top);
+      }
+      for (eng::Transform* at = &text->transform(); at != &canvas(); at = at->parent()) {
+        at->gameObject().setActive(true);
+        at->localScale = glm::vec3(1.0f);
+        if (auto* group = at->gameObject().getComponent<eng::CanvasGroup>()) group->alpha = 1.0f;
+      }
+      text->setAlpha(1.0f);
+      uiSystem().layout();
+      expectFits(*text, path);
+      ++checked;
+    }
+    EXPECT_GT(checked, texts.size() * 3 / 4) << "most texts have words to show";
+  }
+
   std::string pathOf(const eng::Transform& t) {
     std::string path;
     for (const eng::Transform* at = &t; at && at != &canvas(); at = at->parent()) {
@@ -223,38 +263,19 @@ TEST_F(TextFit, TheLongestScoreComboAndGameOverStayInsideTheirBoxes) {
   keep("fit_relive");
 }
 
-// Every other text of the canvas, each shown on its own at its longest (or with its scene
-// words, for a label), stays inside its box.
-TEST_F(TextFit, EveryTextOfTheCanvasFitsItsBox) {
+TEST_F(TextFit, EveryTextOfTheHudFitsItsBox) {
   open();
-  std::vector<eng::Text*> texts;
-  const auto collect = [&](auto& self, eng::Transform& t) -> void {
-    if (auto* text = t.gameObject().getComponent<eng::Text>()) texts.push_back(text);
-    for (eng::Transform* child : t.children()) self(self, *child);
-  };
-  collect(collect, canvas());
-  ASSERT_GT(texts.size(), 40u);
+  expectEveryTextFits();
+}
 
-  int checked = 0;
-  for (eng::Text* text : texts) {
-    const std::string path = pathOf(text->transform());
-    if (auto it = longestValues().find(path); it != longestValues().end()) text->text = it->second;
-    if (text->text.empty()) continue;
-    // Alone on the canvas: only its own branch shown, fully opaque, at rest.
-    eng::Transform* top = &text->transform();
-    while (top->parent() != &canvas()) top = top->parent();
-    for (eng::Transform* child : canvas().children()) child->gameObject().setActive(child == top);
-    for (eng::Transform* at = &text->transform(); at != &canvas(); at = at->parent()) {
-      at->gameObject().setActive(true);
-      at->localScale = glm::vec3(1.0f);
-      if (auto* group = at->gameObject().getComponent<eng::CanvasGroup>()) group->alpha = 1.0f;
-    }
-    text->setAlpha(1.0f);
-    uiSystem().layout();
-    expectFits(*text, path);
-    ++checked;
-  }
-  EXPECT_GT(checked, 40);
+// The menu's labels and its pop-ups too.
+TEST_F(TextFit, EveryTextOfTheMenuFitsItsBox) {
+  engine_.loadSceneNow("Main");
+  engine_.tick();
+  eng::GameObject* menu = engine_.find("MainUI");
+  ASSERT_NE(menu, nullptr);
+  root_ = &menu->transform();
+  expectEveryTextFits();
 }
 
 }  // namespace
