@@ -534,27 +534,42 @@ const UiSystem::TextTexture* UiSystem::fittedTextTexture(const Text& text, int m
     TTF_SetFontSize(measure, px);
     return breakLines(measure, text.text, text.wrap ? boxPx.x - pad : 0);
   };
-  const auto fits = [&](int px) {
+  // The room the lines take at a size, outline included.
+  const auto measured = [&](int px) {
     const std::vector<std::string> lines = linesAt(px);
     int w = 0;
     for (const std::string& line : lines) w = std::max(w, lineWidth(measure, line));
     const int h =
         static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(measure) + TTF_FontHeight(measure);
-    return w + pad <= boxPx.x && h + pad <= boxPx.y;
+    return glm::ivec2(w + pad, h + pad);
   };
-  // Smaller glyphs never need more room, so the largest size that fits is found by halving.
+  const auto fits = [&](int px) {
+    const glm::ivec2 room = measured(px);
+    return room.x <= boxPx.x && room.y <= boxPx.y;
+  };
   int px = maxPx;
-  if (!fits(maxPx)) {
+  const glm::ivec2 full = measured(maxPx);
+  if (full.x > boxPx.x || full.y > boxPx.y) {
+    // Smaller glyphs never need more room, so the largest size that fits is found by halving,
+    // from a first guess: glyphs grow about as the size, so the overflow at the full size
+    // nearly tells the answer, and most fits take two or three measures.
+    const float ratio =
+        std::min(static_cast<float>(boxPx.x) / static_cast<float>(std::max(full.x, 1)),
+                 static_cast<float>(boxPx.y) / static_cast<float>(std::max(full.y, 1)));
     int lo = minPx, hi = maxPx - 1;
+    int mid = std::clamp(static_cast<int>(static_cast<float>(maxPx) * ratio), lo, hi);
     px = minPx;
-    while (lo <= hi) {
-      const int mid = lo + (hi - lo) / 2;
-      if (fits(mid)) {
+    for (int tries = 0; lo <= hi; ++tries) {
+      const bool fit = fits(mid);
+      if (fit) {
         px = mid;
         lo = mid + 1;
       } else {
         hi = mid - 1;
       }
+      // Next to the guess first (one more if it fitted, one less if not), then halving.
+      mid = tries == 0 ? (fit ? mid + 1 : mid - 1) : lo + (hi - lo) / 2;
+      if (mid < lo || mid > hi) mid = lo + (hi - lo) / 2;
     }
   }
   // The measure is SDL_ttf's own, but what counts is what it rendered: a size that came out
