@@ -18,11 +18,18 @@
 #include "game/ui/MainUI.h"
 #include "game/ui/NormalBehaviour.h"
 #include "game/ui/SetFlowTexMaterial.h"
+#include "game/weapons/AwmGun.h"
 #include "game/weapons/BullShellControl.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/BulletPartent.h"
+#include "game/weapons/GatlingGun.h"
 #include "game/weapons/GunBase.h"
 #include "game/weapons/HandGun.h"
+#include "game/weapons/Kar98Gun.h"
+#include "game/weapons/Mi6Gun.h"
+#include "game/weapons/Shotgun.h"
+#include "game/weapons/ThomsonSubmachineGun.h"
+#include "game/weapons/Win94Gun.h"
 #include "game/wheel/BottleControl.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
@@ -49,6 +56,13 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<BullShellControl>("BullShellControl");
   eng::TypeRegistry::registerType<GunBase>("GunBase");
   eng::TypeRegistry::registerType<HandGun>("HandGun");
+  eng::TypeRegistry::registerType<Win94Gun>("Win94Gun");
+  eng::TypeRegistry::registerType<Kar98Gun>("Kar98Gun");
+  eng::TypeRegistry::registerType<AwmGun>("AwmGun");
+  eng::TypeRegistry::registerType<Shotgun>("Shotgun");
+  eng::TypeRegistry::registerType<Mi6Gun>("Mi6Gun");
+  eng::TypeRegistry::registerType<ThomsonSubmachineGun>("ThomsonSubmachineGun");
+  eng::TypeRegistry::registerType<GatlingGun>("GatlingGun");
   eng::TypeRegistry::registerType<PlayController>("PlayController");
   eng::TypeRegistry::registerType<LevelUI>("LevelUI");
   eng::StateMachineBehaviour::registerType<NormalBehaviour>("NormalBehaviour");

@@ -44,6 +44,7 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::Play() {
+  ++playCount_;
   if (playing_ && emitting_) return;
   playing_ = true;
   emitting_ = true;

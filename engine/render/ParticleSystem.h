@@ -68,6 +68,8 @@ class ParticleSystem : public Renderer {
   void Stop();
   void Clear();
   bool isPlaying() const { return playing_; }
+  // How many times Play was asked for, restarts included: a shot's flashes are counted here.
+  int playCount() const { return playCount_; }
   bool isEmitting() const { return emitting_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   // Seconds into the current cycle.
@@ -98,6 +100,7 @@ class ParticleSystem : public Renderer {
 
   std::vector<Particle> particles_;
   bool playing_ = false;
+  int playCount_ = 0;
   bool emitting_ = false;
   float time_ = 0.0f;
   float delayLeft_ = 0.0f;

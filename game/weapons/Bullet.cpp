@@ -1,32 +1,41 @@
 #include "game/weapons/Bullet.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/MissEvent.h"
 
-void Bullet::update() {
-  if (isLast) rememberHits();
+void Volley::Join(const std::shared_ptr<Volley>& volley, Bullet& bullet) {
+  if (!volley) return;
+  bullet.volley_ = volley;
+  bullet.place_ = volley->notHit_.size();
+  volley->notHit_.push_back(bullet.notHit);
 }
 
-void Bullet::rememberHits() {
-  hitSeen_.resize(bullets.size(), false);
-  for (std::size_t i = 0; i < bullets.size(); ++i) {
-    if (const Bullet* b = bullets[i].get(); b && !b->notHit) hitSeen_[i] = true;
-  }
+void Volley::Hit(std::size_t place) {
+  if (place < notHit_.size()) notHit_[place] = false;
 }
 
-bool Bullet::VolleyMissed() {
-  rememberHits();
-  for (bool hit : hitSeen_) {
-    if (hit) return false;
+bool Volley::AllMissed() const {
+  return std::all_of(notHit_.begin(), notHit_.end(), [](bool missed) { return missed; });
+}
+
+bool Bullet::VolleyMissed() const {
+  if (volley_) return volley_->AllMissed();
+  for (const eng::Ref<Bullet>& b : bullets) {
+    if (const Bullet* other = b.get(); other && !other->notHit) return false;
   }
   return true;
 }
 
 void Bullet::onCollisionEnter(const eng::Collision& collision) {
   eng::GameObject* other = collision.gameObject;
-  if (other && other->compareTag("Destroyable")) notHit = false;
+  if (other && other->compareTag("Destroyable")) {
+    notHit = false;
+    if (volley_) volley_->Hit(place_);
+  }
   // Every contact of a last bullet checks again, bullet contacts included.
   if (isLast && VolleyMissed()) Events::GameEvents::DispatchEvent(Events::MissEvent());
   if (!other || !other->compareTag("Bullet")) eng::engine().destroy(&gameObject());

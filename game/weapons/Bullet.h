@@ -1,11 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+
+class Bullet;
+
+// What the miss rule reads of one volley: whether each of its bullets touched a target, by
+// place in firing order. Every bullet of the volley holds it, so it lives as long as the
+// volley's last bullet: a burst's first bullet may hit and be gone before the last one is
+// even fired, and its hit still counts.
+class Volley {
+ public:
+  // Adds `bullet` as the volley's next bullet.
+  static void Join(const std::shared_ptr<Volley>& volley, Bullet& bullet);
+
+  void Hit(std::size_t place);
+  // True while no bullet of the volley has touched a target.
+  bool AllMissed() const;
+  std::size_t size() const { return notHit_.size(); }
+
+ private:
+  std::vector<bool> notHit_;
+};
 
 // A bullet body. It ends on its first contact with anything that is not a bullet; the last
 // bullet of a volley decides, on each of its contacts, whether the whole volley missed.
@@ -20,20 +42,19 @@ class Bullet : public eng::Component {
   std::vector<eng::Ref<Bullet>> bullets;
   bool notHit = true;
 
-  void update() override;
   void onCollisionEnter(const eng::Collision& collision) override;
   void onBecameInvisible() override;
 
-  // True when no bullet of the volley has touched a target so far.
-  bool VolleyMissed();
+  // True when no bullet of the volley has touched a target so far. A bullet that joined no
+  // volley record reads its list, where a bullet already gone counts as not hit.
+  bool VolleyMissed() const;
+
+  const std::shared_ptr<Volley>& volley() const { return volley_; }
 
   static void reflect(eng::TypeBuilder<Bullet>& t);
 
  private:
-  // A volley's bullet that touched a target is destroyed at the end of that frame, and a
-  // reference to it then reads null; its hit must still count. The last bullet remembers
-  // every hit it has seen, entry by entry, at each of its contacts and frames (a contact is
-  // always delivered before the frames' updates, so no hit goes unseen).
-  void rememberHits();
-  std::vector<bool> hitSeen_;
+  friend class Volley;
+  std::shared_ptr<Volley> volley_;
+  std::size_t place_ = 0;
 };

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <glm/trigonometric.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
@@ -24,6 +27,11 @@ glm::vec2 turned(glm::vec2 v, float degrees) {
 float readBack(float degrees) {
   const float a = std::fmod(degrees, 360.0f);
   return a < 0.0f ? a + 360.0f : a;
+}
+
+GunBase::SoundObserver& soundObserver() {
+  static GunBase::SoundObserver o;
+  return o;
 }
 
 glm::vec3 worldOf(const eng::Ref<eng::GameObject>& point, const eng::Transform& fallback) {
@@ -78,7 +86,8 @@ void GunBase::AimAtTarget() {
   own.localRotation = current + (rest - current) * RestEasing;
 }
 
-Bullet& GunBase::FireBullet(float rudis, bool overrideRotation, std::int32_t bulletType) {
+Bullet& GunBase::FireBullet(float rudis, bool overrideRotation, std::int32_t bulletType,
+                            const std::shared_ptr<Volley>& volley) {
   eng::Engine& engine = eng::engine();
   eng::Transform& own = transform();
   eng::GameObject* object =
@@ -90,10 +99,17 @@ Bullet& GunBase::FireBullet(float rudis, bool overrideRotation, std::int32_t bul
     throw eng::ContentError("bullet template \"" + bulletPrefab +
                             "\" needs a Rigidbody2D and a Bullet");
   }
+  // The rifles start their bullets at one point: bullets of one layer pass through each
+  // other, or a volley would burst apart and its last bullet report a miss on its own kin.
+  // The default layer is everybody's, so a bullet template keeps a layer of its own.
+  if (auto* physics = engine.system<eng::PhysicsWorld>(); physics && object->layer != 0) {
+    physics->setLayerCollision(object->layer, object->layer, false);
+  }
   if (overrideRotation) object->transform().setRotation(rudis);
   const glm::vec3 up = own.up();
   body->addForce(turned({up.x, up.y}, rudis) * fireForce, eng::ForceMode2D::Impulse);
   bullet->type = bulletType;
+  Volley::Join(volley, *bullet);
   return *bullet;
 }
 
@@ -145,8 +161,45 @@ float GunBase::RandomShellLift() {
 }
 
 void GunBase::PlaySound(const std::string& name) {
+  if (soundObserver()) soundObserver()(name);
   // Without a sound player the gun fires silently.
   if (GameSound* sound = GameSound::Instance.get()) sound->PlayOneShot(name);
+}
+
+GunBase::SoundObserver GunBase::SetSoundObserver(SoundObserver observer) {
+  return std::exchange(soundObserver(), std::move(observer));
+}
+
+void GunBase::BeginVolley() {
+  shot_ = std::make_shared<Volley>();
+}
+
+Bullet& GunBase::RifleBullet(float rudis, bool& doAnim) {
+  Bullet& bullet = FireBullet(rudis, true, 1, shot_);
+  PlayGunFire();
+  Recoil(gun.get(), doAnim);
+  EjectShell({-5.0f, rudis}, &rudis);
+  return bullet;
+}
+
+eng::Routine GunBase::Burst(std::int32_t count, std::string sound, bool& doAnim) {
+  // The record outlives every bullet of the burst: the first one may be gone before the last
+  // one is fired, and the last one's miss check still sees its hit.
+  const auto volley = std::make_shared<Volley>();
+  std::vector<eng::Ref<Bullet>> fired;
+  for (std::int32_t i = 0; i < count; ++i) {
+    PlaySound(sound);
+    Bullet& bullet = FireBullet(0.0f, false, 0, volley);
+    fired.emplace_back(&bullet);
+    if (i == count - 1) {
+      bullet.isLast = true;
+      bullet.bullets = fired;
+    }
+    PlayGunFire();
+    Recoil(gun.get(), doAnim);
+    EjectShell({-5.0f, RandomShellLift()});
+    co_await eng::WaitSeconds{0.1};
+  }
 }
 
 void GunBase::reflect(eng::TypeBuilder<GunBase>& t) {

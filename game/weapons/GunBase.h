@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 
 namespace eng {
 class ParticleSystem;
 class Transform;
 }  // namespace eng
 class Bullet;
+class Volley;
 
 // What every gun the player fires has in common: its templates and points, the flash, the
 // body that kicks back, the laser sight, what the gun offer shows of it, and, in the
@@ -61,9 +65,16 @@ class GunBase : public eng::Component {
   void start() override;
   void update() override;
 
+  // Tests watch which sounds the guns ask for; returns the previous observer.
+  using SoundObserver = std::function<void(const std::string&)>;
+  static SoundObserver SetSoundObserver(SoundObserver observer);
+
   static void reflect(eng::TypeBuilder<GunBase>& t);
 
  protected:
+  // Name of the timed routines of the burst guns and the Gatling gun.
+  static inline const char* const ShootingRoutine = "Shooting";
+
   // Rest angles of the double guns when they have nothing to aim at.
   static constexpr float RightRestAngle = 150.0f;
   static constexpr float LeftRestAngle = 210.0f;
@@ -74,9 +85,11 @@ class GunBase : public eng::Component {
   static constexpr float ShellSpin = 300.0f;
 
   // One bullet at the muzzle with the gun's world rotation (or, with `overrideRotation`, a
-  // plain turn of `rudis` degrees) and the impulse along the gun's up axis turned by `rudis`.
-  // Throws eng::ContentError when the template has no body or no Bullet.
-  Bullet& FireBullet(float rudis, bool overrideRotation, std::int32_t bulletType);
+  // plain turn of `rudis` degrees) and the impulse along the gun's up axis turned by `rudis`,
+  // as the next bullet of `volley`. Throws eng::ContentError when the template has no body or
+  // no Bullet.
+  Bullet& FireBullet(float rudis, bool overrideRotation, std::int32_t bulletType,
+                     const std::shared_ptr<Volley>& volley);
   // Makes `last` the shot's last bullet, listing the whole volley in firing order.
   static void MarkLastBullet(Bullet& last, const std::vector<Bullet*>& volley);
   void PlayGunFire();
@@ -88,6 +101,18 @@ class GunBase : public eng::Component {
   // A whole number from 1 to 4, the usual upward kick of a shell.
   static float RandomShellLift();
   static void PlaySound(const std::string& name);
+
+  // Starts the record of the shot that the next bullets of CreateBullet belong to.
+  void BeginVolley();
+  // One rifle bullet of the current shot (Win94, Kar98, AWM): turned to `rudis`, of type 1,
+  // with its own flash, the kick on `gun` and a shell turned like it.
+  Bullet& RifleBullet(float rudis, bool& doAnim);
+  // The burst of the M16 and the Thomson gun: `count` bullets 0.1 s apart, each with its
+  // sound, flash, kick and shell, the last listing the burst's own bullets.
+  eng::Routine Burst(std::int32_t count, std::string sound, bool& doAnim);
+
+  // The record of the shot being fired by the guns that fire a whole volley in one call.
+  std::shared_ptr<Volley> shot_;
 
  private:
   void AimAtTarget();

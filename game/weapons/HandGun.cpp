@@ -1,10 +1,12 @@
 #include "game/weapons/HandGun.h"
 
+#include <memory>
+
 #include "game/weapons/Bullet.h"
 
 void HandGun::Shoot() {
   PlaySound(ShotSound);
-  Bullet& bullet = FireBullet(0.0f, false, 0);
+  Bullet& bullet = FireBullet(0.0f, false, 0, std::make_shared<Volley>());
   // A volley of one: the bullet decides its own miss.
   MarkLastBullet(bullet, {&bullet});
   PlayGunFire();

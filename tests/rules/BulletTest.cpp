@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "RulesFixture.h"
@@ -25,10 +26,15 @@ class Bullets : public EngineFixture {
     return object->addComponent<Bullet>();
   }
 
-  // A volley as a gun leaves it: the last bullet lists every bullet, itself included.
+  // A volley as a gun leaves it: every bullet joins the volley's record, and the last bullet
+  // lists every bullet, itself included.
   std::vector<Bullet*> volley(int n) {
+    const auto record = std::make_shared<Volley>();
     std::vector<Bullet*> out;
-    for (int i = 0; i < n; ++i) out.push_back(makeBullet());
+    for (int i = 0; i < n; ++i) {
+      out.push_back(makeBullet());
+      Volley::Join(record, *out.back());
+    }
     Bullet* last = out.back();
     last->isLast = true;
     for (Bullet* b : out) last->bullets.emplace_back(b);
