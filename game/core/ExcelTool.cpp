@@ -91,6 +91,19 @@ void ExcelTool::FillItem(const eng::TypeInfo& info, void* item, const eng::XlsxS
   }
 }
 
+std::string ExcelTool::FieldPlace(const eng::TypeInfo& info, const eng::XlsxSheet& sheet,
+                                  std::size_t row, const std::string& filePath,
+                                  const std::string& field) {
+  const auto fields = info.allFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i]->name == field) {
+      return cellPlace(filePath, sheet, row, i) + " (field \"" + field + "\")";
+    }
+  }
+  return filePath + ", sheet \"" + sheet.name + "\", row " + std::to_string(row + 1) +
+         " (field \"" + field + "\")";
+}
+
 nlohmann::ordered_json ExcelTool::ItemToJson(const eng::TypeInfo& info, const void* item) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const eng::FieldInfo* f : info.allFields()) {

@@ -43,6 +43,10 @@ class ExcelTool {
   static void FillItem(const eng::TypeInfo& info, void* item, const eng::XlsxSheet& sheet,
                        std::size_t row, const std::string& filePath);
   static nlohmann::ordered_json ItemToJson(const eng::TypeInfo& info, const void* item);
+  // Where the cell of `field` in `row` is, as FillItem names a cell.
+  static std::string FieldPlace(const eng::TypeInfo& info, const eng::XlsxSheet& sheet,
+                                std::size_t row, const std::string& filePath,
+                                const std::string& field);
 };
 
 template <class T>
@@ -64,8 +68,19 @@ std::vector<T> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath) 
   }
   std::vector<T> items(static_cast<std::size_t>(rowNum - HeaderRows));
   for (int r = HeaderRows; r < rowNum; ++r) {
-    FillItem(info, &items[static_cast<std::size_t>(r - HeaderRows)], sheet,
-             static_cast<std::size_t>(r), filePath);
+    T& item = items[static_cast<std::size_t>(r - HeaderRows)];
+    FillItem(info, &item, sheet, static_cast<std::size_t>(r), filePath);
+    // Cells with a text format of their own are checked here, where the row and cell are
+    // known, rather than where the game first reads them.
+    if constexpr (requires(const T& t) { t.CheckCells(); }) {
+      try {
+        item.CheckCells();
+      } catch (const typename T::CellError& e) {
+        throw eng::ContentError(
+            FieldPlace(info, sheet, static_cast<std::size_t>(r), filePath, e.field) + ": " +
+            e.what());
+      }
+    }
   }
   return items;
 }

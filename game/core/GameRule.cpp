@@ -208,7 +208,10 @@ void GameRule::startLevel() {
   } else {
     if (state && !state->isSpecialGun && canShowGunExpired) {
       canShowGunExpired = false;
-      if (PlayController* player = control.get()) player->ReloadGun();
+      if (PlayController* player = control.get()) {
+        EventLog::Write("gun_expired", {{"gun", GunLogName(player->SpeciclGunPath)}});
+        player->ReloadGun();
+      }
       hud(UI, [](LevelUI& ui) { ui.GunExpiredPop(); });
     }
     const std::int32_t total =
@@ -696,5 +699,7 @@ void GameRule::reflect(eng::TypeBuilder<GameRule>& t) {
       .op("SetBowiBeforeBullNum", &GameRule::SetBowiBeforeBullNum)
       .op("initSpaicLevel", &GameRule::initSpaicLevel)
       .op("MissSpecialLevelGameOver", &GameRule::MissSpecialLevelGameOver)
-      .op("AddSpecialContinuouNum", &GameRule::AddSpecialContinuouNum);
+      .op("AddSpecialContinuouNum", &GameRule::AddSpecialContinuouNum)
+      .op("GetGun", &GameRule::GetGun)
+      .op("getTestGun", &GameRule::getTestGun);
 }

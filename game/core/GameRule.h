@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 
 class Roulette;
 class PlayController;
+class GunBase;
 class LevelUI;
 class GameInstance;
 namespace Events {
@@ -23,8 +25,11 @@ class Event;
 // is won or the game lost, carries the bullets on and announces the special level that follows
 // every fifth level.
 //
-// NOT YET BUILT (props, gifts, special guns and the special levels' own play): ChooseRandom,
-// SetGift, GetGun, getTestGun, SetGun, ShowUnuseButtle, ShowBombUI, ShowLaserUI,
+// The special guns (the weighted draw, the gun offer, the test gun and taking a gun) are in
+// GameRuleGuns.cpp.
+//
+// NOT YET BUILT (props, gifts and the special levels' own play):
+// SetGift, ShowUnuseButtle, ShowBombUI, ShowLaserUI,
 // SetUnuseButtle, StopInfiniteBull, UseLaser, InitDoubleGun, BreakBowi, StartHapplyLevel.
 // The operations of that group the core loop already relies on are here: ResetProp,
 // BoomBottles, RunProp, HitDoubleGunTag, SetBowiBeforeBullNum, initSpaicLevel,
@@ -100,6 +105,18 @@ class GameRule : public eng::Component {
   // Whether a shot may be fired now: a limited level with no bullets left fires nothing, even
   // while its last bullet is still in flight.
   bool HasBullets() const;
+
+  // ---- special guns ----
+  // Index drawn from `probs` by weight; the last index when the draw runs past every weight.
+  static std::int32_t ChooseRandom(const std::vector<float>& probs);
+  // The same draw for a given uniform number `u` from 0 to 1, both ends included.
+  static std::int32_t ChooseRandom(const std::vector<float>& probs, float u);
+  void GetGun();
+  void getTestGun();
+  void SetGun(GunBase& gun);
+  // Lower-case name of a gun by its template path ("Prefab/gun/win94" is "win94"), as the
+  // event log names guns.
+  static std::string GunLogName(const std::string& gunPath);
 
   // ---- props and special levels, as far as the core loop needs them ----
   void ResetProp();

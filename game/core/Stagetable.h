@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Reflect.h"
 
 namespace DataClass {
@@ -22,6 +26,26 @@ class Stagetable {
   std::string box;
   std::int32_t line = 0;
   std::string gunRate;
+
+  // The gun offer has seven guns to weigh.
+  static constexpr std::size_t GunCount = 7;
+
+  // Bad text in one cell of a row; `field` names the cell's column.
+  class CellError : public eng::ContentError {
+   public:
+    CellError(std::string field, const std::string& message)
+        : eng::ContentError(message), field(std::move(field)) {}
+    std::string field;
+  };
+
+  // The weights of `gunRate`, seven of them, as written (percentages). Entries are "label,w"
+  // separated by ";"; fewer than seven leave the rest at 0. Throws eng::ContentError for more
+  // than seven entries, an entry without "," or a weight that is not a number.
+  static std::vector<float> GunRates(const std::string& cell);
+
+  // Checks the cells whose text the game reads at play time, so that the table import reports
+  // them and not a draw in the middle of a level. Throws CellError.
+  void CheckCells() const;
 
   static void reflect(eng::TypeBuilder<Stagetable>& t);
 };

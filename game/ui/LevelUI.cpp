@@ -585,5 +585,8 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("HideGunExpired", &LevelUI::HideGunExpired)
       .op("CreatCrazy", &LevelUI::CreatCrazy)
       .op("CreatFreeze", &LevelUI::CreatFreeze)
-      .op("ResetProp", &LevelUI::ResetProp);
+      .op("ResetProp", &LevelUI::ResetProp)
+      .op("SetGun", &LevelUI::SetGun)
+      .op("GetTestGun", &LevelUI::GetTestGun)
+      .op("GetAdGun", &LevelUI::GetAdGun);
 }

@@ -29,7 +29,8 @@ class Roulette;
 //
 // One class, one file per area so none of them grows past reading size: LevelUI.cpp (start-up,
 // counters, controls, combo feedback), LevelUIScreens.cpp (level-end, special-level and
-// game-over screens), LevelUIPopups.cpp (props, offers, gift and gun pop-ups, timers);
+// game-over screens), LevelUIPopups.cpp (props, offers, gift pop-ups, timers), LevelUIGuns.cpp
+// (the gun pop-up, the gun offer and the test-gun control);
 // LevelUIWidgets.h holds the small widget helpers they share.
 //
 // Built: start-up, the counters (score, bullets, level label, happy-level counters, miss icons,
@@ -42,8 +43,8 @@ class Roulette;
 // NOT YET BUILT (their fields, widgets and animator states are in place, their behaviour is
 // not): the props in play (UseBoom, UseInFiniteBull, UseLaser, InfiniteBullTimer), the reward
 // and gift pop-ups (ShowBombUI, ShowLaserUI, ShowUnUseButtle, SetBomb, SetLaser,
-// SetUnuseButtle, ShowGiftPop, OpenGift, CloseGift), the gun pop-up (GunType, SetGun,
-// GetTestGun), the offers (GetAdGun, AddBullNum, GetContinueKeep, the per-frame offer check),
+// SetUnuseButtle, ShowGiftPop, OpenGift, CloseGift), the offers (AddBullNum, GetContinueKeep,
+// the per-frame offer check),
 // the wiggle (RoteAnim), the fades of the gun-expired notice, the prop effects (CreatCrazy,
 // CreatFreeze), the special-level timer (StartTime, StartBowiTime, ChangeValue), the special
 // intros and the happy countdown (SpecialAnimEnd, ShowHappleyAnim, ShowCrazyAnim,
@@ -246,6 +247,14 @@ class LevelUI : public eng::Component {
   void CreatFreeze();
   void ResetProp();
   void ShowGiftPop(Events::Event& e);
+
+  // ---- the gun pop-up and the gun offer ----
+  void GunType(std::int32_t type);
+  void SetGun();
+  void GetTestGun();
+  void GetAdGun();
+  // The gun the open gun pop-up shows, or none.
+  GunBase* offeredGun() const;
 
   // The kind of the current or last special level: 0 happy, 1 crazy, 2 double gun.
   std::int32_t specialType() const { return SpeciclType; }

@@ -142,6 +142,17 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
       {"bad_missing_sheet.xlsx",
        "special_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\"", "\"xl/worksheets/sheet1.xml\" is missing"}},
+      // The gun offer's weights are checked at import, not at the draw.
+      {"bad_gunrate_eight.xlsx",
+       "special_good.xlsx",
+       {"Stagetable.xlsx, sheet \"Stagetable\", cell K4 (field \"gunRate\")",
+        "\"a,1;b,1;c,1;d,1;e,1;f,1;g,1;h,1\" has more than 7 entries"}},
+      {"bad_gunrate_no_comma.xlsx",
+       "special_good.xlsx",
+       {"cell K4 (field \"gunRate\")", "entry 2 \"b50\" has no \",\""}},
+      {"bad_gunrate_not_number.xlsx",
+       "special_good.xlsx",
+       {"cell K4 (field \"gunRate\")", "entry 2 \"b,lots\" has no number"}},
   };
   fs::create_directories(out_.parent_path());
   const std::string before = "{\"stagetables\": [], \"specialstables\": [], \"mark\": 1}\n";
