@@ -16,11 +16,15 @@ void GatlingGun::StopShoot() {
 
 eng::Routine GatlingGun::Shooting() {
   for (;;) {
+    GameRule* gameRule = nullptr;
+    if (eng::GameObject* rules = eng::engine().find("GameRule")) {
+      gameRule = rules->getComponent<GameRule>();
+    }
+    // A held stream that has spent the level's last bullet stops: it would fire on for free.
+    if (gameRule && !gameRule->HasBullets()) co_return;
     PlaySound(ShotSound);
     Bullet& bullet = FireBullet(0.0f, false, 0, std::make_shared<Volley>());
-    if (eng::GameObject* rules = eng::engine().find("GameRule")) {
-      if (GameRule* gameRule = rules->getComponent<GameRule>()) gameRule->Shoot();
-    }
+    if (gameRule) gameRule->Shoot();
     MarkLastBullet(bullet, {&bullet});
     PlayGunFire();
     Recoil(gun.get(), doAnim);

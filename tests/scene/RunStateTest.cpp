@@ -202,7 +202,7 @@ TEST_F(RunState, TouchesOnOffersAndPropIconsDoNotFire) {
     ASSERT_TRUE(offer);
     offer->setActive(true);
   }
-  const char* const kControls[] = {"GetGun",   "Getammo",   "GetContinue",
+  const char* const kControls[] = {"GetAdGun", "Getammo",   "GetContinue",
                                    "BoomProp", "LaserProp", "InfiniteProp"};
   for (const char* name : kControls) {
     SCOPED_TRACE(name);
