@@ -74,6 +74,10 @@ int App::run() {
   if (render) {
     RenderSystem::DeviceOptions device;
     device.headless = headless;
+    device.width = options_.windowWidth;
+    device.height = options_.windowHeight;
+    device.designWidth = AppOptions::kDesignWidth;
+    device.designHeight = AppOptions::kDesignHeight;
     if (!render->open(device) && !headless) {
       Log::info("no window could be opened; running headless");
       device.headless = true;

@@ -38,6 +38,7 @@ std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
          "            [--report FILE.json] [--events FILE.jsonl] [--autoplay] [--assets DIR]\n"
+         "            [--window WIDTHxHEIGHT]\n"
          "            [--help]\n";
 }
 
@@ -76,6 +77,18 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--assets") {
       o.assetRoots.push_back(value());
+    } else if (a == "--window") {
+      const std::string& size = value();
+      const std::size_t x = size.find('x');
+      if (x == std::string::npos) {
+        throw std::invalid_argument("--window needs WIDTHxHEIGHT, got \"" + size + "\"");
+      }
+      o.windowWidth = static_cast<int>(parseInteger(a, size.substr(0, x), kSmallestWindow));
+      o.windowHeight = static_cast<int>(parseInteger(a, size.substr(x + 1), kSmallestWindow));
+      if (o.windowWidth > kLargestWindow || o.windowHeight > kLargestWindow) {
+        throw std::invalid_argument("--window is at most " + std::to_string(kLargestWindow) +
+                                    " pixels a side, got \"" + size + "\"");
+      }
     } else {
       throw std::invalid_argument("unknown option \"" + a + "\"");
     }

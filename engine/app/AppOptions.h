@@ -23,6 +23,13 @@ struct AppOptions {
   bool autoplay = false;
   bool help = false;  // print the usage and run nothing
   std::vector<std::string> assetRoots;
+  // The window's starting size; the game draws at its design size inside it, letterboxed.
+  static constexpr int kSmallestWindow = 64;
+  static constexpr int kLargestWindow = 8192;
+  static constexpr int kDesignWidth = 540;
+  static constexpr int kDesignHeight = 960;
+  int windowWidth = kDesignWidth;
+  int windowHeight = kDesignHeight;
 
   // Throws std::invalid_argument with a message fit for the user.
   static AppOptions parse(const std::vector<std::string>& args);

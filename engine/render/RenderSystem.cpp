@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -129,6 +130,15 @@ bool RenderSystem::open(const DeviceOptions& options) {
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   textures_.setRenderer(sdl_);
+  design_ = {0, 0};
+  if (options.designWidth > 0 && options.designHeight > 0) {
+    // SDL keeps the letterbox across resizes and maps mouse and finger events into it.
+    if (SDL_RenderSetLogicalSize(sdl_, options.designWidth, options.designHeight) == 0) {
+      design_ = {options.designWidth, options.designHeight};
+    } else {
+      Log::warning(std::string("cannot letterbox the screen: ") + SDL_GetError());
+    }
+  }
   refreshScreenSize();
   return true;
 }
@@ -155,8 +165,38 @@ void RenderSystem::setScreenSize(int width, int height) {
 }
 
 void RenderSystem::refreshScreenSize() {
+  if (design_.x > 0) {
+    setScreenSize(design_.x, design_.y);
+    return;
+  }
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) setScreenSize(w, h);
+}
+
+glm::ivec4 RenderSystem::visibleArea() const {
+  int w = 0, h = 0;
+  if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) {
+    return {0, 0, screenSize_.x, screenSize_.y};
+  }
+  if (design_.x <= 0) return {0, 0, w, h};
+  // The largest design-shaped rectangle that fits, centred: what SDL's logical size draws.
+  const float scale = std::min(static_cast<float>(w) / static_cast<float>(design_.x),
+                               static_cast<float>(h) / static_cast<float>(design_.y));
+  const int vw = static_cast<int>(std::lround(static_cast<float>(design_.x) * scale));
+  const int vh = static_cast<int>(std::lround(static_cast<float>(design_.y) * scale));
+  return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+}
+
+glm::vec2 RenderSystem::screenToOutput(glm::vec2 screen) const {
+  const glm::ivec4 area = visibleArea();
+  return {static_cast<float>(area.x) + screen.x * static_cast<float>(area.z) / screenSize_.x,
+          static_cast<float>(area.y) + screen.y * static_cast<float>(area.w) / screenSize_.y};
+}
+
+glm::vec2 RenderSystem::outputToScreen(glm::vec2 output) const {
+  const glm::ivec4 area = visibleArea();
+  return {(output.x - static_cast<float>(area.x)) * screenSize_.x / static_cast<float>(area.z),
+          (output.y - static_cast<float>(area.y)) * screenSize_.y / static_cast<float>(area.w)};
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -295,7 +335,17 @@ void RenderSystem::draw() {
   SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255.0f + 0.5f),
                          static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255.0f + 0.5f),
                          static_cast<Uint8>(std::clamp(bg.b, 0.0f, 1.0f) * 255.0f + 0.5f), 255);
-  SDL_RenderClear(sdl_);
+  if (design_.x > 0) {
+    // Clearing ignores the letterbox: bars black, the screen itself in the background colour.
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255.0f + 0.5f),
+                           static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255.0f + 0.5f),
+                           static_cast<Uint8>(std::clamp(bg.b, 0.0f, 1.0f) * 255.0f + 0.5f), 255);
+    SDL_RenderFillRect(sdl_, nullptr);
+  } else {
+    SDL_RenderClear(sdl_);
+  }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 
   if (cam) {
@@ -333,7 +383,18 @@ bool RenderSystem::readPixels(std::vector<std::uint32_t>& out, int& width, int& 
   DriverAllocations driverScope;
   if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return false;
   out.assign(static_cast<std::size_t>(width) * height, 0u);
-  return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) == 0;
+  if (design_.x <= 0) {
+    return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) ==
+           0;
+  }
+  // A read is clipped to the letterbox; the picture shows the whole window, bars and all, so
+  // the letterbox is lifted for the read only (nothing is drawn meanwhile).
+  SDL_RenderSetLogicalSize(sdl_, 0, 0);
+  SDL_RenderSetViewport(sdl_, nullptr);
+  const bool ok =
+      SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) == 0;
+  SDL_RenderSetLogicalSize(sdl_, design_.x, design_.y);
+  return ok;
 }
 
 bool RenderSystem::saveFrame(const std::filesystem::path& pngFile) const {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,12 @@ class RenderSystem : public System {
     int height = 960;
     bool vsync = true;
     std::string title = "wheelshot";
+    // The game's design resolution. When set, the game always draws at this size and the
+    // window shows it as large as it fits, centred, with black bars on the sides left over
+    // (never stretched); touches and clicks arrive in design pixels. 0 draws at the window's
+    // own size.
+    int designWidth = 0;
+    int designHeight = 0;
   };
 
   explicit RenderSystem(Engine& engine);
@@ -62,8 +69,16 @@ class RenderSystem : public System {
   SDL_Renderer* sdlRenderer() const { return sdl_; }
   std::string rendererName() const;
 
-  // The size of the screen in pixels: the renderer's output once open, 540 x 960 before.
+  // The size of the screen in pixels: the design resolution when there is one, else the
+  // renderer's output once open, 540 x 960 before.
   glm::ivec2 screenSize() const { return screenSize_; }
+  bool letterboxed() const { return design_.x > 0; }
+  // Where the screen is drawn on the window's output, in output pixels (x, y, width, height):
+  // the whole output without a design resolution.
+  glm::ivec4 visibleArea() const;
+  // A point of the screen (design pixels) in output pixels, and back.
+  glm::vec2 screenToOutput(glm::vec2 screen) const;
+  glm::vec2 outputToScreen(glm::vec2 output) const;
   void setScreenSize(int width, int height);
   // Re-reads the output size after the window changed.
   void refreshScreenSize();
@@ -130,6 +145,7 @@ class RenderSystem : public System {
   SDL_Renderer* sdl_ = nullptr;
   bool headless_ = true;
   glm::ivec2 screenSize_{540, 960};
+  glm::ivec2 design_{0, 0};
   TextureCache textures_;
   Geometry scratch_;
   struct ShaderEntry {
