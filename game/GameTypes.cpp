@@ -27,9 +27,12 @@
 #include "game/weapons/HandGun.h"
 #include "game/weapons/Kar98Gun.h"
 #include "game/weapons/Mi6Gun.h"
+#include "game/weapons/PreFrameRaycast.h"
 #include "game/weapons/Shotgun.h"
 #include "game/weapons/ThomsonSubmachineGun.h"
 #include "game/weapons/Win94Gun.h"
+#include "game/weapons/pointerCtrl.h"
+#include "game/wheel/BoomControl.h"
 #include "game/wheel/BottleControl.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
@@ -49,6 +52,7 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<ThrowTarge>("ThrowTarge");
   eng::TypeRegistry::registerType<BottleControl>("BottleControl");
   eng::TypeRegistry::registerType<Roulette>("Roulette");
+  eng::TypeRegistry::registerType<BoomControl>("BoomControl");
   eng::TypeRegistry::registerType<GameSound>("GameSound");
   eng::TypeRegistry::registerType<MobileHapticManager>("MobileHapticManager");
   eng::TypeRegistry::registerType<Bullet>("Bullet");
@@ -63,6 +67,8 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<Mi6Gun>("Mi6Gun");
   eng::TypeRegistry::registerType<ThomsonSubmachineGun>("ThomsonSubmachineGun");
   eng::TypeRegistry::registerType<GatlingGun>("GatlingGun");
+  eng::TypeRegistry::registerType<PreFrameRaycast>("PreFrameRaycast");
+  eng::TypeRegistry::registerType<pointerCtrl>("pointerCtrl");
   eng::TypeRegistry::registerType<PlayController>("PlayController");
   eng::TypeRegistry::registerType<LevelUI>("LevelUI");
   eng::StateMachineBehaviour::registerType<NormalBehaviour>("NormalBehaviour");

@@ -26,7 +26,6 @@
 #include "game/services/MobileHapticManager.h"
 #include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
-#include "game/wheel/Target.h"
 
 namespace {
 
@@ -567,44 +566,7 @@ void GameRule::isShootOnBottle() {
   isShootOn = true;
 }
 
-// ---- props and special levels, as far as the core loop needs them ----
-
-void GameRule::ResetProp() {
-  hud(UI, [](LevelUI& ui) { ui.ResetProp(); });
-  if (Roulette* wheel = roulette.get()) wheel->ResetProp();
-}
-
-void GameRule::BoomBottles(Events::Event&) {
-  std::vector<eng::Ref<eng::GameObject>> targets;
-  const auto collect = [&targets](eng::Transform& wheel) {
-    for (eng::Transform* child : wheel.children()) targets.emplace_back(&child->gameObject());
-  };
-  Roulette* wheel = roulette.get();
-  if (!wheel) return;
-  collect(wheel->transform());
-  if (eng::GameObject* inner = wheel->RouletteSmall.get()) collect(inner->transform());
-  for (const eng::Ref<eng::GameObject>& t : targets) {
-    eng::GameObject* object = t.get();
-    if (!object) continue;
-    if (Target* target = object->getComponent<Target>()) target->HitOn();
-  }
-}
-
-void GameRule::RunProp(Events::Event& e) {
-  const auto* prop = dynamic_cast<const Events::PropEvent*>(&e);
-  if (!prop) return;
-  Roulette* wheel = roulette.get();
-  if (prop->type == Events::PropEvent::FAST) {
-    if (wheel) wheel->PropFast();
-    hud(UI, [](LevelUI& ui) { ui.CreatCrazy(); });
-  } else if (prop->type == Events::PropEvent::SLOW) {
-    if (wheel) wheel->PropSlow();
-    hud(UI, [](LevelUI& ui) { ui.CreatFreeze(); });
-  } else {
-    return;
-  }
-  eng::engine().invoke(this, "ResetProp", 10.0f);
-}
+// ---- special levels, as far as the core loop needs them ----
 
 void GameRule::HitDoubleGunTag(Events::Event& e) {
   const auto* life = dynamic_cast<const Events::LifeEvent*>(&e);
@@ -695,6 +657,13 @@ void GameRule::reflect(eng::TypeBuilder<GameRule>& t) {
       .op("AddBullet", &GameRule::AddBullet)
       .op("isShootOnBottle", &GameRule::isShootOnBottle)
       .op("ReportContinue", &GameRule::ReportContinue)
+      .op("SetGift", &GameRule::SetGift)
+      .op("ShowUnuseButtle", &GameRule::ShowUnuseButtle)
+      .op("ShowBombUI", &GameRule::ShowBombUI)
+      .op("ShowLaserUI", &GameRule::ShowLaserUI)
+      .op("SetUnuseButtle", &GameRule::SetUnuseButtle)
+      .op("StopInfiniteBull", &GameRule::StopInfiniteBull)
+      .op("UseLaser", &GameRule::UseLaser)
       .op("ResetProp", &GameRule::ResetProp)
       .op("SetBowiBeforeBullNum", &GameRule::SetBowiBeforeBullNum)
       .op("initSpaicLevel", &GameRule::initSpaicLevel)

@@ -26,13 +26,11 @@ class Event;
 // every fifth level.
 //
 // The special guns (the weighted draw, the gun offer, the test gun and taking a gun) are in
-// GameRuleGuns.cpp.
+// GameRuleGuns.cpp; the gift, the three props and the speed props in GameRuleProps.cpp.
 //
-// NOT YET BUILT (props, gifts and the special levels' own play):
-// SetGift, ShowUnuseButtle, ShowBombUI, ShowLaserUI,
-// SetUnuseButtle, StopInfiniteBull, UseLaser, InitDoubleGun, BreakBowi, StartHapplyLevel.
-// The operations of that group the core loop already relies on are here: ResetProp,
-// BoomBottles, RunProp, HitDoubleGunTag, SetBowiBeforeBullNum, initSpaicLevel,
+// NOT YET BUILT (the special levels' own play): InitDoubleGun, BreakBowi, StartHapplyLevel.
+// The operations of that group the core loop already relies on are here: HitDoubleGunTag,
+// SetBowiBeforeBullNum, initSpaicLevel,
 // MissSpecialLevelGameOver and AddSpecialContinuouNum.
 class GameRule : public eng::Component {
  public:
@@ -118,10 +116,19 @@ class GameRule : public eng::Component {
   // event log names guns.
   static std::string GunLogName(const std::string& gunPath);
 
-  // ---- props and special levels, as far as the core loop needs them ----
+  // ---- gifts and props (GameRuleProps.cpp) ----
+  void SetGift();
+  void ShowUnuseButtle();
+  void ShowBombUI();
+  void ShowLaserUI();
+  void SetUnuseButtle();
+  void StopInfiniteBull();
+  void UseLaser();
   void ResetProp();
   void BoomBottles(Events::Event& e);
   void RunProp(Events::Event& e);
+
+  // ---- special levels, as far as the core loop needs them ----
   void HitDoubleGunTag(Events::Event& e);
   void SetBowiBeforeBullNum();
   void initSpaicLevel();

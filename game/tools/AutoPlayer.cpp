@@ -1,5 +1,7 @@
 #include "game/tools/AutoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/app/ScriptRunner.h"
@@ -11,7 +13,9 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/PlayerSaver.h"
 #include "game/weapons/GunBase.h"
+#include "game/wheel/Roulette.h"
 
 namespace {
 
@@ -33,6 +37,10 @@ void AutoPlayer::reflect(eng::TypeBuilder<AutoPlayer>& t) {
       .field("shotInterval", &AutoPlayer::shotInterval)
       .field("touchX", &AutoPlayer::touchX)
       .field("touchY", &AutoPlayer::touchY)
+      .field("bombTargets", &AutoPlayer::bombTargets)
+      .field("bombSpare", &AutoPlayer::bombSpare)
+      .field("lowBullets", &AutoPlayer::lowBullets)
+      .field("fastWheel", &AutoPlayer::fastWheel)
       .field("idleLimit", &AutoPlayer::idleLimit);
 }
 
@@ -43,7 +51,18 @@ bool AutoPlayer::pressVisibleControl() {
     if (!o) continue;
     const eng::Button* button = o->getComponent<eng::Button>();
     if (!button || !button->isActiveAndEnabled() || !button->isInteractable()) continue;
-    return eng::ScriptRunner::press(e, name);
+    const bool pressed = eng::ScriptRunner::press(e, name);
+    if (pressed && name.rfind("Set", 0) == 0) {
+      std::printf("claimed %s\n", name == "SetBomb"          ? "bomb"
+                                  : name == "SetLaser"       ? "laser"
+                                  : name == "SetUnuseButtle" ? "infinite"
+                                                             : "gun");
+      std::fflush(stdout);
+    } else if (pressed && name == "OpenGift") {
+      std::printf("gift opened at level %d\n", levelAtStart_);
+      std::fflush(stdout);
+    }
+    return pressed;
   }
   return false;
 }
@@ -121,6 +140,47 @@ void AutoPlayer::watchLevelEnd() {
   wasPlaying_ = playing;
 }
 
+bool AutoPlayer::useProps() {
+  GameRule* rule = findRule();
+  const GameInstance* state = GameInstance::instance.get();
+  if (!rule || !state || !rule->isGameing || rule->isSpaiclLevel) return false;
+  const int level = state->Level + 1;
+  const auto press = [&](const char* button, int& lastLevel, const char* prop, const char* why) {
+    if (lastLevel == level) return false;
+    const std::string& key = prop[0] == 'b'   ? PlayerSaver::BOOMNUM
+                             : prop[0] == 'i' ? PlayerSaver::INFINTEBULLNUM
+                                              : PlayerSaver::LASERNUM;
+    const int before = PlayerSaver::GetInt(key);
+    if (before <= 0 || !eng::ScriptRunner::press(eng::engine(), button)) return false;
+    if (PlayerSaver::GetInt(key) >= before) return false;
+    lastLevel = level;
+    std::printf("used %s at level %d (%s)\n", prop, level, why);
+    std::fflush(stdout);
+    return true;
+  };
+  const int bullets = rule->BullNum;
+  const int targets = rule->BottleNum;
+  if (bullets >= 0 && targets >= bombTargets && bullets < targets + bombSpare &&
+      press("UseBoom", bombLevel_, "bomb", "many targets, few bullets")) {
+    return true;
+  }
+  if (bullets > 0 && bullets <= lowBullets &&
+      press("UseInFiniteBull", infiniteLevel_, "infinite", "bullets low")) {
+    return true;
+  }
+  eng::GameObject* wheelObject = eng::engine().find("Roulette");
+  const Roulette* wheel = wheelObject ? wheelObject->getComponent<Roulette>() : nullptr;
+  const PlayController* controller = findController();
+  const GunBase* gun = controller ? controller->gunShoot.get() : nullptr;
+  const eng::GameObject* laser = gun ? gun->Laser.get() : nullptr;
+  if (wheel && laser && !laser->activeSelf() &&
+      std::max(std::abs(wheel->minRotationSpeed), std::abs(wheel->maxRotationSpeed)) >= fastWheel &&
+      press("UseLaser", laserLevel_, "laser", "fast wheel")) {
+    return true;
+  }
+  return false;
+}
+
 void AutoPlayer::update() {
   eng::Engine& e = eng::engine();
   const std::int64_t now = e.time().frameCount;
@@ -133,6 +193,10 @@ void AutoPlayer::update() {
   GameRule* rule = findRule();
   if (!controller || !rule || !rule->isGameing) return;
   if (controller->_gameStatus != GameStatus::Playing) return;
+  if (now >= nextPress_ && useProps()) {
+    nextPress_ = now + pressInterval;
+    return;
+  }
   if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
   if (!TargetInLine()) return;
   if (auto* input = e.system<eng::Input>()) {

@@ -14,10 +14,12 @@
 // run when the game is over and no relive is left.
 class AutoPlayer : public eng::Component {
  public:
-  // Controls it presses when they show, first match first.
   // Controls it presses when they show, first match first. It never presses the way home:
-  // a game over without a relive ends its run.
-  std::vector<std::string> pressOrder = {"StartGame", "GameStart", "NextLevel", "KeepLife"};
+  // a game over without a relive ends its run. Every gift is opened and whatever it brings is
+  // taken.
+  std::vector<std::string> pressOrder = {"OpenGift",       "SetBomb",   "SetLaser",
+                                         "SetUnuseButtle", "SetGun",    "StartGame",
+                                         "GameStart",      "NextLevel", "KeepLife"};
   // Ticks between two presses, so a screen has time to change.
   int pressInterval = 45;
   // Shortest wait between two shots, in ticks (a player's thumb is not a machine gun).
@@ -25,6 +27,13 @@ class AutoPlayer : public eng::Component {
   // Where it touches the playfield, from 0 to 1 across and down the screen.
   float touchX = 0.5f;
   float touchY = 0.62f;
+  // When it spends a prop, as a player would: the bomb with at least `bombTargets` targets left
+  // and fewer spare bullets than `bombSpare`; infinite bullets with `lowBullets` or fewer left;
+  // the laser once the outer wheel can turn at `fastWheel` degrees per frame or more.
+  int bombTargets = 4;
+  int bombSpare = 3;
+  int lowBullets = 3;
+  float fastWheel = 0.8f;
   // Ticks without play after which the run ends (the screens between levels take about 3 s).
   int idleLimit = 120 * 20;
 
@@ -49,6 +58,8 @@ class AutoPlayer : public eng::Component {
 
  private:
   bool pressVisibleControl();
+  // Presses a prop button when the level calls for it; true when it pressed one.
+  bool useProps();
   void watchLevelEnd();
 
   std::int64_t nextPress_ = 0;
@@ -58,5 +69,9 @@ class AutoPlayer : public eng::Component {
   bool specialAtStart_ = false;
   std::int64_t idleSince_ = 0;
   std::int64_t lostAt_ = -1;
+  // The level (as the player sees it) each prop was last spent on.
+  int bombLevel_ = 0;
+  int infiniteLevel_ = 0;
+  int laserLevel_ = 0;
   std::vector<LevelResult> results_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 
 namespace eng {
 class Animator;
@@ -40,16 +42,14 @@ class Roulette;
 // first-level and next-level screens, the game-over screen with its one relive per run and the
 // two ways back to the menu.
 //
+// Props, the gift, the prop pop-ups, the ten-bullet and keep-combo offers, the per-frame offer
+// check and the infinite-bullet timer are in LevelUIProps.cpp.
+//
 // NOT YET BUILT (their fields, widgets and animator states are in place, their behaviour is
-// not): the props in play (UseBoom, UseInFiniteBull, UseLaser, InfiniteBullTimer), the reward
-// and gift pop-ups (ShowBombUI, ShowLaserUI, ShowUnUseButtle, SetBomb, SetLaser,
-// SetUnuseButtle, ShowGiftPop, OpenGift, CloseGift), the offers (AddBullNum, GetContinueKeep,
-// the per-frame offer check),
-// the wiggle (RoteAnim), the fades of the gun-expired notice, the prop effects (CreatCrazy,
-// CreatFreeze), the special-level timer (StartTime, StartBowiTime, ChangeValue), the special
-// intros and the happy countdown (SpecialAnimEnd, ShowHappleyAnim, ShowCrazyAnim,
-// ShowDoubleGunAnim, ChangeTime, CrazyAnimEnd, DoubleGunAnimEnd) and the special-level result
-// screen (ShowScoreAnim, SetSpecialSecord, the count-up, Continue, SpecialLevelOverAnim).
+// not): the special-level timer (StartTime, StartBowiTime, ChangeValue), the special intros and
+// the happy countdown (SpecialAnimEnd, ShowHappleyAnim, ShowCrazyAnim, ShowDoubleGunAnim,
+// ChangeTime, CrazyAnimEnd, DoubleGunAnimEnd) and the special-level result screen
+// (ShowScoreAnim, SetSpecialSecord, the count-up, Continue, SpecialLevelOverAnim).
 class LevelUI : public eng::Component {
  public:
   // ---- text widgets ----
@@ -158,9 +158,9 @@ class LevelUI : public eng::Component {
   std::string vibrateOpen;
   std::string vibrateClose;
 
-  // ---- particle templates ----
-  eng::Ref<eng::GameObject> CrazySystem;
-  eng::Ref<eng::GameObject> FrezzSystem;
+  // ---- particle templates (resource paths) ----
+  std::string CrazySystem;
+  std::string FrezzSystem;
 
   // ---- other ----
   eng::Ref<eng::Animator> animator;
@@ -177,6 +177,7 @@ class LevelUI : public eng::Component {
 
   // ---- engine hooks ----
   void start() override;
+  void update() override;
   void onDestroy() override;
   // A call or a notification opens the settings panel, which holds the game until the player
   // closes it.
@@ -237,6 +238,28 @@ class LevelUI : public eng::Component {
   void BackToMain();
   void ReturnMain();
 
+  // ---- props, the gift and the offers (LevelUIProps.cpp) ----
+  void UseBoom();
+  void UseInFiniteBull();
+  void UseLaser();
+  void ShowBombUI();
+  void ShowLaserUI();
+  void ShowUnUseButtle();
+  void SetBomb();
+  void SetLaser();
+  void SetUnuseButtle();
+  void ShowGiftPop(Events::Event& e);
+  void OpenGift();
+  void CloseGift();
+  void AddBullNum();
+  void GetContinueKeep();
+  // The pending next-level step: a level won while a pop-up was open shows its next-level
+  // screen once the pop-up closes.
+  void ReleaseWaitingNextLevel();
+  eng::Routine InfiniteBullTimer();
+  // Whether the gift pop-up is waiting to be opened.
+  bool giftOpen() const { return isOpen; }
+
   // ---- props, offers and timers, as far as the rules need them now ----
   void RoteAnim(eng::Transform& transform);
   void ShowGetContinueButton();
@@ -246,7 +269,6 @@ class LevelUI : public eng::Component {
   void CreatCrazy();
   void CreatFreeze();
   void ResetProp();
-  void ShowGiftPop(Events::Event& e);
 
   // ---- the gun pop-up and the gun offer ----
   void GunType(std::int32_t type);
@@ -278,6 +300,15 @@ class LevelUI : public eng::Component {
   bool animatorBool(const char* name, bool otherwise);
   void floatBonus(const eng::Ref<eng::Text>& widget, std::int32_t num);
   void playMusic(const std::string& path, bool canPlay);
+  // Rewarded offers: whether one can be made, and showing one whose reward runs `grant`.
+  bool offerAvailable() const;
+  void showOffer(std::function<void()> grant);
+  // One more of a prop in its saved stock, from a claim pop-up or an offer; `event` and
+  // `field` name the log line that records it.
+  void addProp(const std::string& key, const char* prop, const char* event, const char* field);
+  void claimProp(const eng::Ref<eng::GameObject>& pop, const std::string& key, const char* prop);
+  void refreshProp(const std::string& key);
+  void effect(const std::string& path);
 
   const std::string BullSoundPath = "Sound/usBull";
   const std::string BoomSoundPath = "Sound/useBoom";

@@ -69,6 +69,7 @@ void LevelUI::GetAdGun() {
     GameInstance* s = GameInstance::instance.get();
     if (!ui || !s) return;
     ++s->getGunTimes;
+    EventLog::Write("offer_taken", {{"offer", "gun"}});
     if (GameRule* r = ui->rules()) r->GetGun();
   });
 }

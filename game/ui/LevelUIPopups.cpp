@@ -78,19 +78,3 @@ void LevelUI::GunExpiredPop() {
 void LevelUI::HideGunExpired() {
   setShown(GunExpired, false);
 }
-
-void LevelUI::CreatCrazy() {
-  // NOT YET BUILT: the speed-up effect (a copy of CrazySystem, named "Prop").
-}
-
-void LevelUI::CreatFreeze() {
-  // NOT YET BUILT: the slow-down effect (a copy of FrezzSystem, named "Prop").
-}
-
-void LevelUI::ResetProp() {
-  if (eng::GameObject* effect = eng::engine().find("Prop")) eng::engine().destroy(effect);
-}
-
-void LevelUI::ShowGiftPop(Events::Event&) {
-  // NOT YET BUILT: the gift pop-up (input paused, the open button by the offer's availability).
-}

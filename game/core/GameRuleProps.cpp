@@ -1,0 +1,160 @@
+// GameRule, the props part: the gift and its draw, infinite bullets, the laser sight, the bomb
+// and the speed props.
+#include <string>
+#include <vector>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
+#include "game/core/PlayController.h"
+#include "game/core/WeightList.h"
+#include "game/core/events/PropEvent.h"
+#include "game/services/EventLog.h"
+#include "game/services/GameSound.h"
+#include "game/ui/LevelUI.h"
+#include "game/weapons/GunBase.h"
+#include "game/wheel/Roulette.h"
+#include "game/wheel/Target.h"
+
+namespace {
+
+template <class F>
+void hud(const eng::Ref<LevelUI>& ui, F&& f) {
+  if (LevelUI* u = ui.get()) f(*u);
+}
+
+void playOneShot(const std::string& name) {
+  if (GameSound* s = GameSound::Instance.get()) s->PlayOneShot(name);
+}
+
+}  // namespace
+
+// ---- the gift ----
+
+void GameRule::SetGift() {
+  playOneShot("Sound/OpenBox");
+  const GameInstance* state = GameInstance::instance.get();
+  std::int32_t k = 0;
+  try {
+    const auto weights = WeightList::Box(StageRow(state ? state->Level : 0).box);
+    k = ChooseRandom({weights.begin(), weights.end()});
+  } catch (const eng::ContentError& e) {
+    eng::Log::error(std::string("GameRule.SetGift: ") + e.what());
+    // The gift is gone either way; a next-level screen waiting for it must not wait for good.
+    hud(UI, [](LevelUI& ui) { ui.ReleaseWaitingNextLevel(); });
+    return;
+  }
+  if (k == 0) {
+    static const char* const kProps[] = {"infinite", "bomb", "laser"};
+    const std::int32_t prop = eng::engine().random().range(0, 3);
+    EventLog::Write("gift_opened", {{"outcome", "prop"}, {"prop", kProps[prop]}});
+    switch (prop) {
+      case 0:
+        ShowUnuseButtle();
+        break;
+      case 1:
+        ShowBombUI();
+        break;
+      default:
+        ShowLaserUI();
+        break;
+    }
+    return;
+  }
+  GetGun();
+  LevelUI* ui = UI.get();
+  const GunBase* gun = ui ? ui->offeredGun() : nullptr;
+  const bool offered = ui && ui->GunPop && ui->GunPop->activeSelf();
+  EventLog::Write("gift_opened",
+                  {{"outcome", "gun"},
+                   {"gun", offered && gun ? nlohmann::ordered_json(GunLogName(gun->GunPath))
+                                          : nlohmann::ordered_json(nullptr)}});
+  // A gun offer that could not be made must not keep a won level waiting.
+  if (!offered && ui) ui->ReleaseWaitingNextLevel();
+}
+
+void GameRule::ShowUnuseButtle() {
+  hud(UI, [](LevelUI& ui) { ui.ShowUnUseButtle(); });
+}
+
+void GameRule::ShowBombUI() {
+  hud(UI, [](LevelUI& ui) { ui.ShowBombUI(); });
+}
+
+void GameRule::ShowLaserUI() {
+  hud(UI, [](LevelUI& ui) { ui.ShowLaserUI(); });
+}
+
+// ---- infinite bullets and the laser ----
+
+void GameRule::SetUnuseButtle() {
+  GameInstance* state = GameInstance::instance.get();
+  if (!state) return;
+  // The level's count waits in the bank while every shot is free.
+  state->BullNum = BullNum;
+  BullNum = -1;
+  state->isInfinite = true;
+  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+}
+
+void GameRule::StopInfiniteBull() {
+  GameInstance* state = GameInstance::instance.get();
+  if (!state) return;
+  state->isInfinite = false;
+  BullNum = state->BullNum;
+  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+}
+
+void GameRule::UseLaser() {
+  playOneShot("Sound/UseLaser");
+  PlayController* player = control.get();
+  if (GunBase* gun = player ? player->gunShoot.get() : nullptr) gun->ShowLaserLine();
+}
+
+// ---- the bomb and the speed props ----
+
+void GameRule::ResetProp() {
+  hud(UI, [](LevelUI& ui) { ui.ResetProp(); });
+  if (Roulette* wheel = roulette.get()) wheel->ResetProp();
+}
+
+void GameRule::BoomBottles(Events::Event&) {
+  Roulette* wheel = roulette.get();
+  if (!wheel) return;
+  // Taken before the first hit: a break removes its target from the wheel.
+  std::vector<eng::Ref<eng::GameObject>> targets;
+  const auto collect = [&targets](eng::Transform& ring) {
+    for (eng::Transform* child : ring.children()) targets.emplace_back(&child->gameObject());
+  };
+  collect(wheel->transform());
+  if (eng::GameObject* inner = wheel->RouletteSmall.get()) collect(inner->transform());
+  for (const eng::Ref<eng::GameObject>& t : targets) {
+    eng::GameObject* object = t.get();
+    // A target already broken this frame is on its way out and has been counted.
+    if (!object || object->isDestroyQueued()) continue;
+    Target* target = object->getComponent<Target>();
+    if (!target) continue;
+    // One broken template must not spare the targets after it.
+    eng::Engine::guard("GameRule.BoomBottles", [target] { target->HitOn(); });
+  }
+}
+
+void GameRule::RunProp(Events::Event& e) {
+  const auto* prop = dynamic_cast<const Events::PropEvent*>(&e);
+  if (!prop) return;
+  Roulette* wheel = roulette.get();
+  if (prop->type == Events::PropEvent::FAST) {
+    if (wheel) wheel->PropFast();
+    hud(UI, [](LevelUI& ui) { ui.CreatCrazy(); });
+    EventLog::Write("speed_prop", {{"type", "fast"}});
+  } else if (prop->type == Events::PropEvent::SLOW) {
+    if (wheel) wheel->PropSlow();
+    hud(UI, [](LevelUI& ui) { ui.CreatFreeze(); });
+    EventLog::Write("speed_prop", {{"type", "slow"}});
+  } else {
+    return;
+  }
+  eng::engine().invoke(this, "ResetProp", 10.0f);
+}

@@ -1,0 +1,297 @@
+// LevelUI, part five: the three props, the gift, the prop pop-ups, the ten-bullet and keep-combo
+// offers with the per-frame offer check, the infinite-bullet timer and the speed props' effects.
+#include <string>
+#include <utility>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
+#include "game/core/PlayerSaver.h"
+#include "game/core/events/GameEvents.h"
+#include "game/core/events/GameStartEvent.h"
+#include "game/core/events/GameStopEvent.h"
+#include "game/services/EventLog.h"
+#include "game/services/GameCallAndroid.h"
+#include "game/ui/LevelUI.h"
+
+#include "game/ui/LevelUIWidgets.h"
+
+using namespace hud;
+
+namespace {
+
+const char* const kBomb = "bomb";
+const char* const kInfinite = "infinite";
+const char* const kLaser = "laser";
+const std::string kBoomPrefab = "Prefab/Boom";
+
+void resumePlay() {
+  Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+}
+
+}  // namespace
+
+// ---- offers ----
+
+bool LevelUI::offerAvailable() const {
+  const GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  return bridge && bridge->isRewardVideoAdLoaded();
+}
+
+void LevelUI::showOffer(std::function<void()> grant) {
+  GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  if (!bridge) return;
+  const eng::Ref<LevelUI> self(this);
+  // The reward is granted however the video ended.
+  bridge->showRewardedVideo([self, grant = std::move(grant)](bool) {
+    if (self) grant();
+  });
+}
+
+void LevelUI::update() {
+  const std::int64_t frame = eng::time().frameCount;
+  if (frame % 30 == 0) {
+    const GameInstance* state = GameInstance::instance.get();
+    const bool offer = offerAvailable();
+    if (state) {
+      if (state->useHandGunTimes < 5 || state->getGunTimes >= state->canGetGunTime || !offer)
+        setShown(GetGun, false);
+      if (state->getBullTimes >= state->canGetBullTime || !offer) setShown(Getammo, false);
+    }
+    if (GetContinue && GetContinue->activeSelf() && !offer) setShown(GetContinue, false);
+  }
+  if (frame % 300 == 0) {
+    if (eng::GameObject* b = Getammo.get(); b && b->activeSelf()) RoteAnim(b->transform());
+    if (eng::GameObject* b = GetGun.get(); b && b->activeSelf()) RoteAnim(b->transform());
+  }
+}
+
+void LevelUI::AddBullNum() {
+  GameInstance* state = GameInstance::instance.get();
+  if (!state || state->getBullTimes >= state->canGetBullTime) return;
+  ++state->getBullTimes;
+  setShown(Getammo, false);
+  if (!offerAvailable()) return;
+  showOffer([this] {
+    if (GameRule* r = rules()) r->AddBull(10);
+    EventLog::Write("offer_taken", {{"offer", "bullets"}});
+    eng::GameObject* group = leftBull.get();
+    if (!group) return;
+    const eng::Ref<eng::GameObject> groupRef(group);
+    eng::tween::scale(group->transform(), 1.3f, 0.2f).onComplete([groupRef] {
+      if (eng::GameObject* g = groupRef.get()) eng::tween::scale(g->transform(), 1.0f, 0.2f);
+    });
+  });
+}
+
+void LevelUI::GetContinueKeep() {
+  if (GameInstance* state = GameInstance::instance.get()) ++state->CanContinueNum;
+  showOffer([this] {
+    if (GameRule* r = rules()) r->ReportContinue();
+    EventLog::Write("offer_taken", {{"offer", "combo"}});
+  });
+  setShown(GetContinue, false);
+}
+
+// ---- prop counters and claims ----
+
+void LevelUI::refreshProp(const std::string& key) {
+  if (key == PlayerSaver::BOOMNUM) {
+    SetBoomNum();
+  } else if (key == PlayerSaver::INFINTEBULLNUM) {
+    SetInfiniteBullNum();
+  } else {
+    SetLaserNum();
+  }
+}
+
+void LevelUI::addProp(const std::string& key, const char* prop, const char* event,
+                      const char* field) {
+  PlayerSaver::SaveInt(key, PlayerSaver::GetInt(key) + 1);
+  EventLog::Write(event, {{field, prop}});
+}
+
+void LevelUI::claimProp(const eng::Ref<eng::GameObject>& pop, const std::string& key,
+                        const char* prop) {
+  setShown(pop, false);
+  addProp(key, prop, "prop_claimed", "prop");
+  resumePlay();
+  refreshProp(key);
+  ReleaseWaitingNextLevel();
+}
+
+void LevelUI::SetBomb() {
+  claimProp(BombPop, PlayerSaver::BOOMNUM, kBomb);
+}
+
+void LevelUI::SetLaser() {
+  claimProp(LaserPop, PlayerSaver::LASERNUM, kLaser);
+}
+
+void LevelUI::SetUnuseButtle() {
+  claimProp(infinitePop, PlayerSaver::INFINTEBULLNUM, kInfinite);
+}
+
+void LevelUI::ShowBombUI() {
+  setShown(BombPop, true);
+}
+
+void LevelUI::ShowLaserUI() {
+  setShown(LaserPop, true);
+}
+
+void LevelUI::ShowUnUseButtle() {
+  setShown(infinitePop, true);
+}
+
+void LevelUI::ReleaseWaitingNextLevel() {
+  GameRule* r = rules();
+  if (!r || !r->WaitPopClose) return;
+  r->WaitPopClose = false;
+  const GameInstance* state = GameInstance::instance.get();
+  NextLevelAnim(r->StageRow((state ? state->Level : 0) + 1).getBullet);
+}
+
+// ---- using the props ----
+
+void LevelUI::UseBoom() {
+  const int stock = PlayerSaver::GetInt(PlayerSaver::BOOMNUM);
+  if (stock > 0) {
+    if (GameSound* s = sound()) s->PlayOneShot(BoomSoundPath);
+    PlayerSaver::SaveInt(PlayerSaver::BOOMNUM, stock - 1);
+    EventLog::Write("prop_used", {{"prop", kBomb}});
+    // The template places the bomb and sets it off; a missing one costs the bomb, as a dud.
+    eng::Engine::guard("LevelUI.UseBoom", [] { eng::engine().instantiate(kBoomPrefab); });
+    SetBoomNum();
+    return;
+  }
+  GameInstance* state = GameInstance::instance.get();
+  if (!state || state->CanGetBoomNum > 1 || !offerAvailable() || stock != 0) return;
+  showOffer([this] {
+    if (GameInstance* s = GameInstance::instance.get()) ++s->CanGetBoomNum;
+    addProp(PlayerSaver::BOOMNUM, kBomb, "offer_taken", "offer");
+    setShown(BombPop, false);
+    resumePlay();
+    SetBoomNum();
+    ReleaseWaitingNextLevel();
+  });
+}
+
+void LevelUI::UseInFiniteBull() {
+  const int stock = PlayerSaver::GetInt(PlayerSaver::INFINTEBULLNUM);
+  GameRule* r = rules();
+  if (stock > 0 && r && r->BullNum > 0) {
+    if (GameSound* s = sound()) s->PlayOneShot(BullSoundPath);
+    PlayerSaver::SaveInt(PlayerSaver::INFINTEBULLNUM, stock - 1);
+    EventLog::Write("prop_used", {{"prop", kInfinite}});
+    r->SetUnuseButtle();
+    setShown(bullSlider, true);
+    eng::engine().startRoutine(this, "InfiniteBullTimer", InfiniteBullTimer());
+    SetInfiniteBullNum();
+    return;
+  }
+  GameInstance* state = GameInstance::instance.get();
+  if (!state || state->CanGetInfiniteBullNum > 1 || !offerAvailable() || stock != 0) return;
+  showOffer([this] {
+    if (GameInstance* s = GameInstance::instance.get()) ++s->CanGetInfiniteBullNum;
+    addProp(PlayerSaver::INFINTEBULLNUM, kInfinite, "offer_taken", "offer");
+    setShown(infinitePop, false);
+    resumePlay();
+    SetInfiniteBullNum();
+    ReleaseWaitingNextLevel();
+  });
+}
+
+void LevelUI::UseLaser() {
+  const int stock = PlayerSaver::GetInt(PlayerSaver::LASERNUM);
+  if (stock > 0) {
+    if (GameSound* s = sound()) s->PlayOneShot(LaserSoundPath);
+    PlayerSaver::SaveInt(PlayerSaver::LASERNUM, stock - 1);
+    EventLog::Write("prop_used", {{"prop", kLaser}});
+    if (GameRule* r = rules()) r->UseLaser();
+    SetLaserNum();
+    return;
+  }
+  GameInstance* state = GameInstance::instance.get();
+  if (!state || state->CanGetLaserNum > 1 || !offerAvailable() || stock != 0) return;
+  showOffer([this] {
+    if (GameInstance* s = GameInstance::instance.get()) ++s->CanGetLaserNum;
+    addProp(PlayerSaver::LASERNUM, kLaser, "offer_taken", "offer");
+    setShown(LaserPop, false);
+    resumePlay();
+    SetLaserNum();
+    ReleaseWaitingNextLevel();
+  });
+}
+
+eng::Routine LevelUI::InfiniteBullTimer() {
+  const float timer = 500.0f;
+  float i = timer;
+  for (;;) {
+    setText(BullStopTime, std::to_string(static_cast<int>(i / 100.0f) + 1));
+    if (eng::Image* bar = BullSlider.get()) bar->fillAmount = i / timer;
+    co_await eng::WaitSeconds{0.01};
+    i -= 1.0f;
+    if (i <= 0.0f) break;
+  }
+  if (GameRule* r = rules()) r->StopInfiniteBull();
+  setShown(bullSlider, false);
+}
+
+// ---- the gift ----
+
+void LevelUI::ShowGiftPop(Events::Event&) {
+  isOpen = true;
+  Events::GameEvents::DispatchEvent(Events::GameStopEvent());
+  setShown(gift, true);
+  if (eng::Button* open = OpenGiftButton.get()) open->interactable = offerAvailable();
+}
+
+void LevelUI::OpenGift() {
+  if (!offerAvailable() || !isOpen) {
+    if (eng::Button* open = OpenGiftButton.get()) open->interactable = false;
+    return;
+  }
+  resumePlay();
+  setShown(gift, false);
+  isOpen = false;
+  showOffer([this] {
+    if (GameRule* r = rules()) r->SetGift();
+  });
+}
+
+void LevelUI::CloseGift() {
+  resumePlay();
+  setShown(gift, false);
+  EventLog::Write("gift_declined");
+  ReleaseWaitingNextLevel();
+}
+
+// ---- the speed props' effects ----
+
+void LevelUI::effect(const std::string& path) {
+  if (path.empty()) return;
+  eng::Engine::guard("LevelUI prop effect", [&] {
+    eng::GameObject* made = eng::engine().instantiate(path);
+    made->name = "Prop";
+  });
+}
+
+void LevelUI::CreatCrazy() {
+  effect(CrazySystem);
+}
+
+void LevelUI::CreatFreeze() {
+  effect(FrezzSystem);
+}
+
+void LevelUI::ResetProp() {
+  if (eng::GameObject* made = eng::engine().find("Prop")) eng::engine().destroy(made);
+}

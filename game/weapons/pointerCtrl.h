@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+
+namespace eng {
+class LineRenderer;
+}
+class PreFrameRaycast;
+
+// The laser sight's beam: a line from this object to the breakable target the ray meets, its
+// texture scrolling so the beam seems to run and repeating once per 10 world units, and a
+// marker on the hit point. Off a breakable target the beam keeps its last far end.
+class pointerCtrl : public eng::Component {
+ public:
+  // Texture widths per second.
+  float scrollSpeed = 0.5f;
+  // 1 forward, -1 backward.
+  float aniDir = 1.0f;
+  eng::Ref<eng::LineRenderer> lRenderer;
+  eng::Ref<eng::GameObject> pointer;
+  eng::Ref<PreFrameRaycast> raycast;
+
+  void start() override;
+  void update() override;
+
+  static void reflect(eng::TypeBuilder<pointerCtrl>& t);
+};
