@@ -28,9 +28,16 @@ void pointerCtrl::update() {
   }
   const eng::RaycastHit2D hit = cast->GetHitInfo();
   const eng::Collider* collider = hit.collider.get();
-  if (!collider || !collider->gameObject().compareTag("Destroyable")) return;
+  if (!collider || !collider->gameObject().compareTag("Destroyable")) {
+    // The marker rides on the sight, which turns with the gun: it is put back where it was.
+    if (eng::GameObject* marker = pointer.get(); marker && lastHit_) {
+      marker->transform().setPosition(*lastHit_);
+    }
+    return;
+  }
 
   const glm::vec3 end(hit.point.x, hit.point.y, 0.0f);
+  lastHit_ = end;
   if (line) {
     line->setPosition(1, end);
     line->material.mainTextureScale.x = hit.distance * 0.1f;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -27,4 +30,7 @@ class pointerCtrl : public eng::Component {
   void update() override;
 
   static void reflect(eng::TypeBuilder<pointerCtrl>& t);
+
+ private:
+  std::optional<glm::vec3> lastHit_;
 };
