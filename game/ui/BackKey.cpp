@@ -11,8 +11,9 @@ namespace {
 
 // The names the canvases give their close and "no" buttons, and "BackToMain", the way out of
 // the game-over screen once no offer is left on it.
-constexpr std::array<std::string_view, 8> kCloseNames = {
-    "MissSetting", "NoThanks", "NoKeep", "Close", "CloseButton", "No", "Cancel", "BackToMain"};
+constexpr std::array<std::string_view, 9> kCloseNames = {
+    "MissSetting", "NoThanks", "NoKeep",    "Close",     "CloseButton",
+    "No",          "Cancel",   "CloseGift", "BackToMain"};
 
 void collect(eng::GameObject& node, eng::Button*& last) {
   if (!node.activeInHierarchy()) return;
