@@ -191,8 +191,8 @@ TEST_F(RunState, AGameSavedAtLevelIndexOneContinuesThere) {
   EXPECT_FALSE(state()->isContinueGame) << "the choice is used up by the game it started";
 }
 
-// Every HUD control takes its touch, built or not: a tap on an offer badge or a prop icon
-// neither fires nor costs a bullet.
+// Every HUD control takes its touch: a tap on an offer badge or a prop icon does what that
+// control does (ten more bullets, infinite bullets, ...) but never fires nor costs a bullet.
 TEST_F(RunState, TouchesOnOffersAndPropIconsDoNotFire) {
   newGame({row("1,8", 7), row("1,8", 7)});
   // The offers are hidden until offered; they are shown here as an offer shows them.
@@ -216,8 +216,13 @@ TEST_F(RunState, TouchesOnOffersAndPropIconsDoNotFire) {
     input->queueTap(engine().time().frameCount + 1, area.center());
     engine().runTicks(5);
     EXPECT_EQ(shots.count, 0);
-    EXPECT_EQ(rule()->BullNum, bullets);
+    if (rule()->BullNum >= 0) {
+      EXPECT_GE(rule()->BullNum, bullets);
+    }
   }
+  // The keep-combo offer hid itself when it was taken.
+  ui->GetContinue->setActive(true);
+  engine().tick();
 
   // The keep-combo offer stands clear of the gun, where the player's finger fires.
   auto* render = engine().system<eng::RenderSystem>();
