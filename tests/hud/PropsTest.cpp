@@ -235,7 +235,6 @@ TEST_F(Props, TheBoxWeightsDecideBetweenAPropAndAGun) {
     setBox(c.box);
     std::set<std::string> props;
     for (int i = 0; i < 40; ++i) {
-      eng::LogCapture log;
       rules->SetGift();
       const std::string up = popUp();
       if (c.prop) {
@@ -243,9 +242,10 @@ TEST_F(Props, TheBoxWeightsDecideBetweenAPropAndAGun) {
         props.insert(up);
       } else {
         EXPECT_EQ(up, "");
-        EXPECT_TRUE(log.contains("drew a gun"));
+        EXPECT_TRUE(shown(ui->GunPop)) << "the gun offer";
       }
       hidePops();
+      ui->GunPop->setActive(false);
     }
     // Each of the three props comes up, with equal chances.
     if (c.prop) {
