@@ -1,5 +1,7 @@
 #include "game/core/Stagetable.h"
 
+#include "game/core/WeightList.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -63,6 +65,11 @@ void Stagetable::CheckCells() const {
     throw;
   } catch (const eng::ContentError& e) {
     throw CellError("gunRate", e.what());
+  }
+  try {
+    WeightList::Box(box);
+  } catch (const eng::ContentError& e) {
+    throw CellError("box", e.what());
   }
 }
 

@@ -153,6 +153,14 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
       {"bad_gunrate_not_number.xlsx",
        "special_good.xlsx",
        {"cell K4 (field \"gunRate\")", "entry 2 \"b,lots\" has no number"}},
+      // So are the gift's.
+      {"bad_box_two.xlsx",
+       "special_good.xlsx",
+       {"Stagetable.xlsx, sheet \"Stagetable\", cell I4 (field \"box\")",
+        "needs three entries (prop, gun, gun), found 2"}},
+      {"bad_box_no_comma.xlsx",
+       "special_good.xlsx",
+       {"cell I4 (field \"box\")", "entry 2 \"gun1\" has no \",\""}},
   };
   fs::create_directories(out_.parent_path());
   const std::string before = "{\"stagetables\": [], \"specialstables\": [], \"mark\": 1}\n";
