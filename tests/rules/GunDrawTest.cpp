@@ -77,6 +77,7 @@ TEST(GunRates, BadListsAreContentErrorsThatSayWhatIsWrong) {
 
 TEST(GunRates, TheRowCheckNamesTheGunRateCell) {
   Stagetable row;
+  row.box = "prop,1;gun,1;gun,1";
   row.gunRate = "a,50";
   EXPECT_NO_THROW(row.CheckCells());
   row.gunRate = "a;b";
