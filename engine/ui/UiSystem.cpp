@@ -40,8 +40,8 @@ UiSystem::~UiSystem() {
   dropTextures(true);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
-  for (auto& [path, f] : measuringFonts_) {
-    if (f) TTF_CloseFont(f);
+  for (auto& [path, m] : measuringFonts_) {
+    if (m.font) TTF_CloseFont(m.font);
   }
   measuringFonts_.clear();
   if (ttf_) TTF_Quit();
@@ -497,15 +497,17 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-TTF_Font* UiSystem::measuringFont(const std::string& resourcePath) {
-  if (auto it = measuringFonts_.find(resourcePath); it != measuringFonts_.end()) return it->second;
-  TTF_Font* f = nullptr;
+UiSystem::MeasuringFont* UiSystem::measuringFont(const std::string& resourcePath) {
+  if (auto it = measuringFonts_.find(resourcePath); it != measuringFonts_.end()) {
+    return it->second.font ? &it->second : nullptr;
+  }
+  MeasuringFont& m = measuringFonts_[resourcePath];
   if (ttf_) {
     const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"});
-    if (file) f = TTF_OpenFont(file->string().c_str(), 16);
+    m.size = 16;
+    if (file) m.font = TTF_OpenFont(file->string().c_str(), m.size);
   }
-  measuringFonts_[resourcePath] = f;
-  return f;
+  return m.font ? &m : nullptr;
 }
 
 const UiSystem::TextTexture* UiSystem::fittedTextTexture(const Text& text, int maxPx, int minPx,
@@ -523,7 +525,8 @@ const UiSystem::TextTexture* UiSystem::fittedTextTexture(const Text& text, int m
     const TextTexture& tex = texts_[text.id()].tex;
     return tex.fill ? &tex : nullptr;
   }
-  TTF_Font* measure = measuringFont(text.font);
+  MeasuringFont* measurer = measuringFont(text.font);
+  TTF_Font* measure = measurer ? measurer->font : nullptr;
   if (!measure) {
     // No font to measure with: draw at the full size, which reports the missing font.
     renderText(text, text.text, maxPx, 0, outlinePx, entry->tex);
@@ -531,7 +534,7 @@ const UiSystem::TextTexture* UiSystem::fittedTextTexture(const Text& text, int m
   }
   const int pad = 2 * outlinePx;
   const auto linesAt = [&](int px) {
-    TTF_SetFontSize(measure, px);
+    if (measurer->size != px && TTF_SetFontSize(measure, px) == 0) measurer->size = px;
     return breakLines(measure, text.text, text.wrap ? boxPx.x - pad : 0);
   };
   // The room the lines take at a size, outline included.

@@ -135,7 +135,11 @@ class UiSystem : public System {
   void renderText(const Text& text, const std::string& lines, int pixelSize, int wrapPx,
                   int outlinePx, TextTexture& out);
   // A font that only measures, its size changed for each try.
-  TTF_Font* measuringFont(const std::string& resourcePath);
+  struct MeasuringFont {
+    TTF_Font* font = nullptr;
+    int size = 0;  // a change of size drops the glyphs measured so far
+  };
+  MeasuringFont* measuringFont(const std::string& resourcePath);
 
   Engine& engine_;
   int overlayId_ = 0;
@@ -146,7 +150,7 @@ class UiSystem : public System {
   glm::vec2 layoutScreen_{0.0f};
   bool ttf_ = false;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
-  std::map<std::string, TTF_Font*> measuringFonts_;
+  std::map<std::string, MeasuringFont> measuringFonts_;
   std::map<std::string, bool> missingFonts_;
   std::unordered_map<ObjectId, TextEntry, ObjectIdHash> texts_;
   SDL_Renderer* textureOwner_ = nullptr;
