@@ -34,9 +34,12 @@
 #include "game/weapons/pointerCtrl.h"
 #include "game/wheel/BoomControl.h"
 #include "game/wheel/BottleControl.h"
+#include "game/wheel/BowiControl.h"
+#include "game/wheel/DoubleGunTarget.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
 #include "game/wheel/ThrowTarge.h"
+#include "game/wheel/Throwbottle.h"
 #include "game/wheel/WheelTestDriver.h"
 
 void registerGameTypes() {
@@ -51,6 +54,9 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<Target>("Target");
   eng::TypeRegistry::registerType<ThrowTarge>("ThrowTarge");
   eng::TypeRegistry::registerType<BottleControl>("BottleControl");
+  eng::TypeRegistry::registerType<BowiControl>("BowiControl");
+  eng::TypeRegistry::registerType<DoubleGunTarget>("DoubleGunTarget");
+  eng::TypeRegistry::registerType<Throwbottle>("Throwbottle");
   eng::TypeRegistry::registerType<Roulette>("Roulette");
   eng::TypeRegistry::registerType<BoomControl>("BoomControl");
   eng::TypeRegistry::registerType<GameSound>("GameSound");

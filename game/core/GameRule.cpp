@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameProgress.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/core/PlayController.h"
 #include "game/core/events/BoomEvent.h"
 #include "game/core/events/BottleBreakEvent.h"
@@ -81,6 +82,7 @@ bool GameRule::RewardVideoAvailable() const {
 
 void GameRule::start() {
   eng::Engine& engine = eng::engine();
+  PhysicsLayers::Apply(engine);
   // A scene may come without the player controller; the rules then only skip what they would
   // have asked of it.
   if (eng::GameObject* player = engine.find("PlayController")) {
@@ -501,7 +503,9 @@ void GameRule::ToNextLevel() {
       }
     } else if (isSpaiclLevel) {
       stopWheels();
-      hud(UI, [](LevelUI& ui) { ui.ShowScoreAnim(); });
+      // A target reports its break before its hit: the result waits for the rest of this
+      // frame, so the hit that cleared the level is in it.
+      hud(UI, [](LevelUI& ui) { eng::engine().invoke(&ui, "ShowScoreAnim", 0.0f); });
     } else if (UI && shown(UI->gift)) {
       // The next-level screen waits for the gift pop-up to close.
       WaitPopClose = true;
@@ -566,59 +570,6 @@ void GameRule::isShootOnBottle() {
   isShootOn = true;
 }
 
-// ---- special levels, as far as the core loop needs them ----
-
-void GameRule::HitDoubleGunTag(Events::Event& e) {
-  const auto* life = dynamic_cast<const Events::LifeEvent*>(&e);
-  if (!life) return;
-  hud(UI, [&](LevelUI& ui) { ui.ChangeLifeSilder(life->havelife, life->life); });
-  SpecialScord += 10;
-  if (life->hitLife != 0.0f) {
-    const GameInstance* state = GameInstance::instance.get();
-    const std::int32_t total = (state ? state->Secord : 0) + SpecialScord;
-    hud(UI, [&](LevelUI& ui) { ui.SetDoubleGunScord(total); });
-  }
-  hud(UI, [&](LevelUI& ui) { ui.SetHitLife(life->hitLife, life->position); });
-}
-
-void GameRule::SetBowiBeforeBullNum() {
-  BeforeBowiNum = SpecialBullnum;
-}
-
-void GameRule::initSpaicLevel() {
-  try {
-    startSpecialLevel();
-  } catch (const eng::ContentError& e) {
-    logContentError("initSpaicLevel", e);
-  }
-}
-
-void GameRule::startSpecialLevel() {
-  const GameInstance* state = GameInstance::instance.get();
-  Roulette* wheel = roulette.get();
-  if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
-  const std::int32_t index = (state ? state->Level : 0) / 5;
-  wheel->initSpactiLevel(static_cast<std::int32_t>(RowIndex(index, date.specialstables.size())));
-  BottleNum = wheel->TargetCount();
-  SpecialAllButtleNum = wheel->TargetCount();
-  SpecialContinuou = 0;
-  SpecialScord = 0;
-  SpecialTagScord = 0;
-  hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
-}
-
-void GameRule::MissSpecialLevelGameOver() {
-  SpecialBowiNum = 0;
-  hud(UI, [](LevelUI& ui) { ui.ShowScoreAnim(); });
-  stopWheels();
-}
-
-void GameRule::AddSpecialContinuouNum() {
-  if (!isShootOn) return;
-  ++SpecialContinuou;
-  hud(UI, [&](LevelUI& ui) { ui.SetSpecicalContinuouNum(SpecialContinuou); });
-}
-
 void GameRule::reflect(eng::TypeBuilder<GameRule>& t) {
   t.field("BullNum", &GameRule::BullNum)
       .field("roulette", &GameRule::roulette)
@@ -665,10 +616,7 @@ void GameRule::reflect(eng::TypeBuilder<GameRule>& t) {
       .op("StopInfiniteBull", &GameRule::StopInfiniteBull)
       .op("UseLaser", &GameRule::UseLaser)
       .op("ResetProp", &GameRule::ResetProp)
-      .op("SetBowiBeforeBullNum", &GameRule::SetBowiBeforeBullNum)
-      .op("initSpaicLevel", &GameRule::initSpaicLevel)
-      .op("MissSpecialLevelGameOver", &GameRule::MissSpecialLevelGameOver)
-      .op("AddSpecialContinuouNum", &GameRule::AddSpecialContinuouNum)
       .op("GetGun", &GameRule::GetGun)
       .op("getTestGun", &GameRule::getTestGun);
+  reflectSpecial(t);
 }

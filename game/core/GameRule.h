@@ -26,12 +26,8 @@ class Event;
 // every fifth level.
 //
 // The special guns (the weighted draw, the gun offer, the test gun and taking a gun) are in
-// GameRuleGuns.cpp; the gift, the three props and the speed props in GameRuleProps.cpp.
-//
-// NOT YET BUILT (the special levels' own play): InitDoubleGun, BreakBowi, StartHapplyLevel.
-// The operations of that group the core loop already relies on are here: HitDoubleGunTag,
-// SetBowiBeforeBullNum, initSpaicLevel,
-// MissSpecialLevelGameOver and AddSpecialContinuouNum.
+// GameRuleGuns.cpp; the gift, the three props and the speed props in GameRuleProps.cpp; the
+// special levels' own rules in GameRuleSpecial.cpp.
 class GameRule : public eng::Component {
  public:
   // Play past the last row of the level table goes round the table's last rows again.
@@ -128,11 +124,14 @@ class GameRule : public eng::Component {
   void BoomBottles(Events::Event& e);
   void RunProp(Events::Event& e);
 
-  // ---- special levels, as far as the core loop needs them ----
+  // ---- special levels (GameRuleSpecial.cpp) ----
+  void initSpaicLevel();
+  void InitDoubleGun();
   void HitDoubleGunTag(Events::Event& e);
   void SetBowiBeforeBullNum();
-  void initSpaicLevel();
+  void BreakBowi();
   void MissSpecialLevelGameOver();
+  void StartHapplyLevel();
   void AddSpecialContinuouNum();
 
   // ---- level table rows ----
@@ -166,4 +165,5 @@ class GameRule : public eng::Component {
   // Shots counted and targets hit in the level being played, for the event log.
   std::int32_t shots_ = 0;
   std::int32_t hits_ = 0;
+  static void reflectSpecial(eng::TypeBuilder<GameRule>& t);
 };

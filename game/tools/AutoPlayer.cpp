@@ -14,7 +14,9 @@
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
+#include "game/ui/LevelUI.h"
 #include "game/weapons/GunBase.h"
+#include "game/wheel/DoubleGunTarget.h"
 #include "game/wheel/Roulette.h"
 
 namespace {
@@ -181,10 +183,42 @@ bool AutoPlayer::useProps() {
   return false;
 }
 
+void AutoPlayer::watchSpecialEnd() {
+  GameRule* rule = findRule();
+  if (!rule) return;
+  // The result screen clears the flag when it hands back to the next level, with the special
+  // score still in the rules.
+  if (wasSpecial_ && !rule->isSpaiclLevel) {
+    const LevelUI* ui = rule->UI.get();
+    const std::int32_t kind = ui ? ui->specialType() : -1;
+    const char* name = kind == 0 ? "happy" : kind == 1 ? "crazy" : kind == 2 ? "double_gun" : "?";
+    specials_.push_back({name, rule->SpecialScord});
+    std::printf("special level %s: total %d\n", name, rule->SpecialScord);
+    std::fflush(stdout);
+  }
+  wasSpecial_ = rule->isSpaiclLevel;
+}
+
+bool AutoPlayer::fireDoubleGuns(std::int64_t now) {
+  eng::Engine& e = eng::engine();
+  const GameInstance* state = GameInstance::instance.get();
+  if (!state || !state->isDoubleGunGame) return false;
+  if (now < nextShot_) return true;
+  const DoubleGunTarget* target = e.findObjectOfType<DoubleGunTarget>();
+  if (!target || !target->isVisable || target->hitTimes <= 0) return true;
+  const char* button = leftNext_ ? "LeftShoot" : "RightShoot";
+  if (eng::ScriptRunner::press(e, button)) {
+    leftNext_ = !leftNext_;
+    nextShot_ = now + shotInterval;
+  }
+  return true;
+}
+
 void AutoPlayer::update() {
   eng::Engine& e = eng::engine();
   const std::int64_t now = e.time().frameCount;
   watchLevelEnd();
+  watchSpecialEnd();
   if (now >= nextPress_ && pressVisibleControl()) {
     nextPress_ = now + pressInterval;
     return;
@@ -197,6 +231,7 @@ void AutoPlayer::update() {
     nextPress_ = now + pressInterval;
     return;
   }
+  if (fireDoubleGuns(now)) return;
   if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
   if (!TargetInLine()) return;
   if (auto* input = e.system<eng::Input>()) {

@@ -17,9 +17,9 @@ class AutoPlayer : public eng::Component {
   // Controls it presses when they show, first match first. It never presses the way home:
   // a game over without a relive ends its run. Every gift is opened and whatever it brings is
   // taken.
-  std::vector<std::string> pressOrder = {"OpenGift",       "SetBomb",   "SetLaser",
-                                         "SetUnuseButtle", "SetGun",    "StartGame",
-                                         "GameStart",      "NextLevel", "KeepLife"};
+  std::vector<std::string> pressOrder = {"OpenGift", "SetBomb",   "SetLaser",  "SetUnuseButtle",
+                                         "SetGun",   "StartGame", "GameStart", "NextLevel",
+                                         "KeepLife", "Continue"};
   // Ticks between two presses, so a screen has time to change.
   int pressInterval = 45;
   // Shortest wait between two shots, in ticks (a player's thumb is not a machine gun).
@@ -38,6 +38,13 @@ class AutoPlayer : public eng::Component {
   int idleLimit = 120 * 20;
 
   void update() override;
+
+  // What each special level it played brought, in order.
+  struct SpecialResult {
+    std::string kind;
+    int total = 0;
+  };
+  const std::vector<SpecialResult>& specialResults() const { return specials_; }
 
   // What happened so far, one entry per finished level.
   struct LevelResult {
@@ -61,6 +68,10 @@ class AutoPlayer : public eng::Component {
   // Presses a prop button when the level calls for it; true when it pressed one.
   bool useProps();
   void watchLevelEnd();
+  void watchSpecialEnd();
+  // The double-gun level: both guns aim by themselves, so it fires them in turn through their
+  // buttons while a target is in view.
+  bool fireDoubleGuns(std::int64_t now);
 
   std::int64_t nextPress_ = 0;
   std::int64_t nextShot_ = 0;
@@ -74,4 +85,7 @@ class AutoPlayer : public eng::Component {
   int infiniteLevel_ = 0;
   int laserLevel_ = 0;
   std::vector<LevelResult> results_;
+  std::vector<SpecialResult> specials_;
+  bool wasSpecial_ = false;
+  bool leftNext_ = true;
 };

@@ -573,10 +573,8 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("CountinuousAnim", &LevelUI::CountinuousAnim)
       .op("NextLevel", &LevelUI::NextLevel)
       .op("GameStart", &LevelUI::GameStart)
-      .op("PassOverSpecialLevel", &LevelUI::PassOverSpecialLevel)
       .op("ShowGameOverUI", &LevelUI::ShowGameOverUI)
       .op("KeepLife", &LevelUI::KeepLife)
-      .op("ShowScoreAnim", &LevelUI::ShowScoreAnim)
       .op("BackToMain", &LevelUI::BackToMain)
       .op("ReturnMain", &LevelUI::ReturnMain)
       .op("ShowGetContinueButton", &LevelUI::ShowGetContinueButton)
@@ -603,4 +601,5 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("SetGun", &LevelUI::SetGun)
       .op("GetTestGun", &LevelUI::GetTestGun)
       .op("GetAdGun", &LevelUI::GetAdGun);
+  reflectSpecial(t);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "game/ui/SpecialResult.h"
 
 namespace eng {
 class Animator;
@@ -30,26 +31,21 @@ class Roulette;
 // and ask it for screens; the canvas's buttons and animation events call back into it.
 //
 // One class, one file per area so none of them grows past reading size: LevelUI.cpp (start-up,
-// counters, controls, combo feedback), LevelUIScreens.cpp (level-end, special-level and
-// game-over screens), LevelUIPopups.cpp (props, offers, gift pop-ups, timers), LevelUIGuns.cpp
-// (the gun pop-up, the gun offer and the test-gun control);
-// LevelUIWidgets.h holds the small widget helpers they share.
+// counters, controls, combo feedback), LevelUIScreens.cpp (level-end and game-over screens),
+// LevelUIPopups.cpp (props, offers, gift pop-ups, timers), LevelUIGuns.cpp (the gun pop-up,
+// the gun offer and the test-gun control), LevelUISpecial.cpp (the special levels' intro,
+// kind screens, timer and result); LevelUIWidgets.h holds the small widget helpers they share.
 //
 // Built: start-up, the counters (score, bullets, level label, happy-level counters, miss icons,
 // life bar, prop counters), the low-bullet pulse, the settings pop-up and its toggles, the
 // double-gun fire buttons, the level-jump control, the combo words and their pop, the small
 // combo count over the wheel, the special combo counters, the floating bonus texts, the
-// first-level and next-level screens, the game-over screen with its one relive per run and the
-// two ways back to the menu.
+// first-level and next-level screens, the game-over screen with its one relive per run, the
+// two ways back to the menu, and the special levels' intro, kind screens, happy countdown,
+// timer and result screen with its count-up.
 //
 // Props, the gift, the prop pop-ups, the ten-bullet and keep-combo offers, the per-frame offer
 // check and the infinite-bullet timer are in LevelUIProps.cpp.
-//
-// NOT YET BUILT (their fields, widgets and animator states are in place, their behaviour is
-// not): the special-level timer (StartTime, StartBowiTime, ChangeValue), the special intros and
-// the happy countdown (SpecialAnimEnd, ShowHappleyAnim, ShowCrazyAnim, ShowDoubleGunAnim,
-// ChangeTime, CrazyAnimEnd, DoubleGunAnimEnd) and the special-level result screen
-// (ShowScoreAnim, SetSpecialSecord, the count-up, Continue, SpecialLevelOverAnim).
 class LevelUI : public eng::Component {
  public:
   // ---- text widgets ----
@@ -231,10 +227,6 @@ class LevelUI : public eng::Component {
   void GameStart();
   void ShowGameOverUI();
   void KeepLife();
-  void ShowSpecialAnim(std::int32_t type);
-  // Stands in for the special level until it is built: the next-level screen follows.
-  void PassOverSpecialLevel();
-  void ShowScoreAnim();
   void BackToMain();
   void ReturnMain();
 
@@ -260,6 +252,26 @@ class LevelUI : public eng::Component {
   // Whether the gift pop-up is waiting to be opened.
   bool giftOpen() const { return isOpen; }
 
+  // ---- special levels (LevelUISpecial.cpp) ----
+  void ShowSpecialAnim(std::int32_t type);
+  void SpecialAnimEnd();
+  void ShowHappleyAnim();
+  void ShowCrazyAnim();
+  void ShowDoubleGunAnim();
+  void ChangeTime();
+  void CrazyAnimEnd();
+  void DoubleGunAnimEnd();
+  void StartTime();
+  eng::Routine StartBowiTime();
+  void ChangeValue(float value);
+  void ShowScoreAnim();
+  void SetSpecialSecord(std::int32_t s1, std::int32_t s2, std::int32_t s3, std::int32_t s4);
+  void DoAddScordAnim(std::int32_t i);
+  eng::Routine AddSecordAnim(std::int32_t time);
+  void FixAnim();
+  void Continue();
+  void SpecialLevelOverAnim();
+
   // ---- props, offers and timers, as far as the rules need them now ----
   void RoteAnim(eng::Transform& transform);
   void ShowGetContinueButton();
@@ -282,6 +294,8 @@ class LevelUI : public eng::Component {
   std::int32_t specialType() const { return SpeciclType; }
   // The happy-level countdown's next number.
   std::int32_t countdown() const { return time; }
+  // The special timer's last value.
+  float lastTime() const { return lassTime; }
 
   // The combo word and badge of a combo count; an empty word below 2.
   struct ComboTier {
@@ -309,6 +323,8 @@ class LevelUI : public eng::Component {
   void claimProp(const eng::Ref<eng::GameObject>& pop, const std::string& key, const char* prop);
   void refreshProp(const std::string& key);
   void effect(const std::string& path);
+  void showKindScreen(const char* flag, const std::string& music);
+  static void reflectSpecial(eng::TypeBuilder<LevelUI>& t);
 
   const std::string BullSoundPath = "Sound/usBull";
   const std::string BoomSoundPath = "Sound/useBoom";
@@ -326,4 +342,9 @@ class LevelUI : public eng::Component {
   float lassTime = 0.0f;
   std::int32_t time = 3;
   bool listening_ = false;
+  // The current special level's result has been computed, and added to the run.
+  bool scoreShown_ = false;
+  bool continued_ = false;
+  // What the result was computed from, for the event log.
+  SpecialResult::Counters resultCounters_;
 };

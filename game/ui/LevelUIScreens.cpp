@@ -162,37 +162,6 @@ void LevelUI::KeepLife() {
   });
 }
 
-void LevelUI::ShowSpecialAnim(std::int32_t type) {
-  setAnimatorBool("IsSpecial", true);
-  time = 3;
-  SpeciclType = type;
-  if (eng::Image* bar = HappySlider.get()) {
-    if (eng::Transform* timer = bar->transform().parent()) timer->gameObject().setActive(false);
-  }
-  for (const eng::Ref<eng::Image>& icon : {MissOne, MissTwo, MissThree}) {
-    if (eng::Image* i = icon.get()) i->sprite = kMissUnspent;
-  }
-  // NOT YET BUILT: the intro's screens, SpecialAnimEnd and the special level's own play.
-  // Until they are, the announced special level is passed over after a moment, so that a
-  // player who wins the fifth level goes on to the sixth instead of waiting for ever.
-  eng::engine().invoke(this, "PassOverSpecialLevel", 3.0f);
-}
-
-void LevelUI::PassOverSpecialLevel() {
-  setAnimatorBool("IsSpecial", false);
-  GameRule* rules = this->rules();
-  if (!rules || !rules->isSpaiclLevel) return;
-  rules->isSpaiclLevel = false;
-  if (Roulette* wheel = roulette.get()) wheel->MoveBackAnim();
-  const GameInstance* state = GameInstance::instance.get();
-  NextLevelAnim(rules->StageRow((state ? state->Level : 0) + 1).getBullet);
-}
-
-void LevelUI::ShowScoreAnim() {
-  MobileHapticManager::Feel(E_FeedBackType::Success);
-  // NOT YET BUILT: the special level's result screen, which also ends the special level.
-}
-
 void LevelUI::BackToMain() {
   if (GameInstance* state = GameInstance::instance.get()) {
     state->BackToMain();

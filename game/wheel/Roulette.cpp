@@ -22,6 +22,8 @@
 #include "game/core/PlayController.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
+#include "game/wheel/BowiControl.h"
+#include "game/wheel/DoubleGunTarget.h"
 
 namespace {
 
@@ -145,10 +147,6 @@ eng::GameObject* findIncludingInactive(std::string_view name) {
 }
 
 // A component of a game type this wheel does not link against, found by its registered name.
-eng::Component* componentNamed(eng::GameObject& object, std::string_view typeName) {
-  const eng::TypeInfo* type = eng::TypeRegistry::find(typeName);
-  return type ? object.getComponent(*type) : nullptr;
-}
 
 }  // namespace
 
@@ -469,10 +467,9 @@ void Roulette::InitHappyLevel(std::int32_t level) {
 void Roulette::InitDoubleGunLevel(std::int32_t) {
   HappyLevel = true;
   if (GameInstance* state = GameInstance::instance.get()) state->isDoubleGunGame = true;
-  // The rules show the two fire buttons and make the two guns (called by name: that part of
-  // the rules is still to come).
+  // The rules show the two fire buttons and make the two guns.
   if (GameRule* rules = gameRule.get()) {
-    eng::engine().callOperation(*rules, "InitDoubleGun");
+    rules->InitDoubleGun();
   } else {
     eng::Log::warning("Roulette.InitDoubleGunLevel: no GameRule linked to make the guns");
   }
@@ -670,9 +667,7 @@ void Roulette::ThrowBottle() {
 void Roulette::BowiBreak() {
   eng::GameObject* bowi = Bowi.get();
   if (!bowi) return;
-  if (eng::Component* control = componentNamed(*bowi, "BowiControl")) {
-    eng::engine().callOperation(*control, "StopDown");
-  }
+  if (BowiControl* control = bowi->getComponent<BowiControl>()) control->StopDown();
 }
 
 void Roulette::SetDoubleGunTag() {
@@ -697,16 +692,11 @@ void Roulette::DoubleGunTag() {
   // Below the screen: it rises into view by itself.
   target->transform().setPosition({0.0f, -11.0f, 0.0f});
   if (PlayController* player = controller.get()) player->SetDoubleGunTag(target);
-  // The target's strength, set by name until the double-gun target's own header exists.
-  if (eng::Component* life = componentNamed(*target, "DoubleGunTarget")) {
-    const eng::TypeInfo& type = *eng::TypeRegistry::typeOf(*life);
+  if (DoubleGunTarget* life = target->getComponent<DoubleGunTarget>()) {
     const std::int32_t hits = row.healthy / row.weaponCoefficient;
-    const auto set = [&](const char* field, std::int32_t value) {
-      if (const eng::FieldInfo* f = type.field(field)) f->read(life, eng::Json(value), {});
-    };
-    set("life", hits);
-    set("hitTimes", hits);
-    set("hitLife", row.weaponCoefficient);
+    life->life = hits;
+    life->hitTimes = hits;
+    life->hitLife = row.weaponCoefficient;
   }
   target->setActive(true);
   eng::Random& random = engine.random();

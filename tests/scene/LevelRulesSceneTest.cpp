@@ -232,11 +232,12 @@ TEST_F(LevelRulesScene, WinningLevelIndexFourAnnouncesSpecialRowZero) {
   EXPECT_EQ(state()->Secord, before + 1);
   EXPECT_EQ(rule()->SpecialScord, 0);
   EXPECT_EQ(state()->Level, 4) << "a special level does not raise the level index";
-  // Special levels are not playable yet: the announced one is passed over and the sixth
-  // level follows its next-level screen.
-  ASSERT_TRUE(enterPlay());
-  EXPECT_FALSE(rule()->isSpaiclLevel);
-  EXPECT_EQ(state()->Level, 5);
+  // Its intro and countdown lead into the happy level of that row, still at level index 4.
+  Roulette* wheel = rule()->roulette.get();
+  ASSERT_TRUE(tickUntil([&] { return playing() && wheel->HappyLevel; }, 1200));
+  EXPECT_TRUE(rule()->isSpaiclLevel);
+  EXPECT_EQ(state()->Level, 4);
+  EXPECT_EQ(wheel->CrazyBottleNum, 9) << "row 0's eight bottles and the falling object";
 }
 
 }  // namespace

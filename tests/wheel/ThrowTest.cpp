@@ -126,7 +126,9 @@ TEST_F(ThrowTest, DoubleGunTargetsComeHalfASecondAfterAskingInTheKindCycleForBot
   EXPECT_EQ(player->LeftgunShoot->Target.get(), &first) << "both guns aim at the new target";
   EXPECT_EQ(player->RightgunShoot->Target.get(), &first);
   EXPECT_EQ(first.name, "Target 1");
-  EXPECT_EQ(first.transform().position(), glm::vec3(0.0f, -11.0f, 0.0f)) << "below the screen";
+  // Below the screen, where it has just begun to rise.
+  EXPECT_FLOAT_EQ(first.transform().position().x, 0.0f);
+  EXPECT_LT(first.transform().position().y, -10.5f) << "below the screen";
   EXPECT_GE(first.transform().rotation(), 30.0f);
   EXPECT_LE(first.transform().rotation(), 89.0f);
   const float spin = first.getComponent<eng::Rigidbody2D>()->angularVelocity();
