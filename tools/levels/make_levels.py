@@ -126,7 +126,8 @@ def normal_targets(level, rng):
     p = level % 5
     total = min(12, 3 + c + (p + 1) // 2)
     specials = []
-    if c >= 1 and p in (1, 3):
+    # The first gift comes on the fourth level, so the player meets one in the first chapter.
+    if (c >= 1 and p in (1, 3)) or (c == 0 and p == 3):
         specials.append((GIFT, 1))
     if c >= 2 and p == 2:
         specials.append((SLOW, 1))
@@ -179,7 +180,8 @@ def spare_bullets(level):
 
 def box_weights(level):
     c, _ = chapter_of(level)
-    prop = max(30, 60 - 3 * c)
+    # Early gifts mostly bring props, so the three props show up in the first chapters.
+    prop = max(30, 75 - 5 * c)
     gun = (100 - prop) // 2
     return f"prop,{prop};gun,{gun};gun,{100 - prop - gun}"
 
