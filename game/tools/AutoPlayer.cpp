@@ -15,6 +15,7 @@
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
 #include "game/ui/LevelUI.h"
+#include "game/weapons/GatlingGun.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/DoubleGunTarget.h"
 #include "game/wheel/Roulette.h"
@@ -43,6 +44,7 @@ void AutoPlayer::reflect(eng::TypeBuilder<AutoPlayer>& t) {
       .field("bombSpare", &AutoPlayer::bombSpare)
       .field("lowBullets", &AutoPlayer::lowBullets)
       .field("fastWheel", &AutoPlayer::fastWheel)
+      .field("holdTicks", &AutoPlayer::holdTicks)
       .field("idleLimit", &AutoPlayer::idleLimit);
 }
 
@@ -214,11 +216,29 @@ bool AutoPlayer::fireDoubleGuns(std::int64_t now) {
   return true;
 }
 
+void AutoPlayer::watchGun() {
+  PlayController* controller = findController();
+  const GunBase* gun = controller ? controller->gunShoot.get() : nullptr;
+  if (!gun || gun->GunPath == gunPath_) return;
+  const GameRule* rule = findRule();
+  const std::string before = gunPath_;
+  gunPath_ = gun->GunPath;
+  if (before.empty()) return;  // the gun the level starts with
+  if (gun->GunPath != controller->gunPath) {
+    std::printf("gun taken: %s, %d bullets\n", GameRule::GunLogName(gun->GunPath).c_str(),
+                rule ? rule->SpeicaGunlBull : gun->BullNum);
+  } else if (before != controller->gunPath) {
+    std::printf("gun expired: %s\n", GameRule::GunLogName(before).c_str());
+  }
+  std::fflush(stdout);
+}
+
 void AutoPlayer::update() {
   eng::Engine& e = eng::engine();
   const std::int64_t now = e.time().frameCount;
   watchLevelEnd();
   watchSpecialEnd();
+  watchGun();
   if (now >= nextPress_ && pressVisibleControl()) {
     nextPress_ = now + pressInterval;
     return;
@@ -234,8 +254,16 @@ void AutoPlayer::update() {
   if (fireDoubleGuns(now)) return;
   if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
   if (!TargetInLine()) return;
-  if (auto* input = e.system<eng::Input>()) {
-    input->queueTap(now + 1, input->toPixels({touchX, touchY}));
+  auto* input = e.system<eng::Input>();
+  if (!input) return;
+  const glm::vec2 at = input->toPixels({touchX, touchY});
+  const GunBase* gun = controller->gunShoot.get();
+  if (gun && gun->GunName == GatlingGun::Name) {
+    // The stream fires while the finger stays down.
+    input->queueTap(now + 1, at, holdTicks);
+    nextShot_ = now + holdTicks + shotInterval;
+  } else {
+    input->queueTap(now + 1, at);
     nextShot_ = now + shotInterval;
   }
 }

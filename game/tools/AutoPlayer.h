@@ -9,9 +9,11 @@
 #include "engine/core/Reflect.h"
 
 // Plays the game like a player, for headless runs and soak tests: it presses through the
-// menu, the screens and the pop-ups, fires when a target is in line with the gun and no
-// bullet of its own is still in flight, and prints a line when a level ends. It stops the
-// run when the game is over and no relive is left.
+// menu, the screens and the pop-ups, takes the guns it is offered (and asks for one when the
+// new-gun button shows), fires when a target is in line with the gun and no bullet of its own
+// is still in flight (holding the Gatling gun for a short stream, tapping the others), and
+// prints a line when a level ends and when it takes a gun or one runs out. It stops the run
+// when the game is over and no relive is left.
 class AutoPlayer : public eng::Component {
  public:
   // Controls it presses when they show, first match first. It never presses the way home:
@@ -19,7 +21,7 @@ class AutoPlayer : public eng::Component {
   // taken.
   std::vector<std::string> pressOrder = {"OpenGift", "SetBomb",   "SetLaser",  "SetUnuseButtle",
                                          "SetGun",   "StartGame", "GameStart", "NextLevel",
-                                         "KeepLife", "Continue"};
+                                         "KeepLife", "Continue",  "GetAdGun"};
   // Ticks between two presses, so a screen has time to change.
   int pressInterval = 45;
   // Shortest wait between two shots, in ticks (a player's thumb is not a machine gun).
@@ -34,6 +36,8 @@ class AutoPlayer : public eng::Component {
   int bombSpare = 3;
   int lowBullets = 3;
   float fastWheel = 0.8f;
+  // How long it holds a gun that fires while held, in ticks: a stream of a few bullets.
+  int holdTicks = 40;
   // Ticks without play after which the run ends (the screens between levels take about 3 s).
   int idleLimit = 120 * 20;
 
@@ -72,6 +76,7 @@ class AutoPlayer : public eng::Component {
   // The double-gun level: both guns aim by themselves, so it fires them in turn through their
   // buttons while a target is in view.
   bool fireDoubleGuns(std::int64_t now);
+  void watchGun();
 
   std::int64_t nextPress_ = 0;
   std::int64_t nextShot_ = 0;
@@ -88,4 +93,5 @@ class AutoPlayer : public eng::Component {
   std::vector<SpecialResult> specials_;
   bool wasSpecial_ = false;
   bool leftNext_ = true;
+  std::string gunPath_;
 };
