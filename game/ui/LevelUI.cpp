@@ -66,6 +66,7 @@ void LevelUI::start() {
 }
 
 void LevelUI::onDestroy() {
+  EndInfiniteWithTheLevel();
   if (!listening_) return;
   Events::GameEvents::RemoveListener(Events::ShowGiftEvent::TYPE,
                                      Events::EventListener::make(this, &LevelUI::ShowGiftPop));

@@ -249,6 +249,9 @@ class LevelUI : public eng::Component {
   // screen once the pop-up closes.
   void ReleaseWaitingNextLevel();
   eng::Routine InfiniteBullTimer();
+  // The timer lives with this HUD: a game left while it runs must not carry bullets that never
+  // run out into the game continued later.
+  void EndInfiniteWithTheLevel();
   // Whether the gift pop-up is waiting to be opened.
   bool giftOpen() const { return isOpen; }
 
@@ -347,4 +350,5 @@ class LevelUI : public eng::Component {
   bool continued_ = false;
   // What the result was computed from, for the event log.
   SpecialResult::Counters resultCounters_;
+  bool infiniteRunning_ = false;
 };

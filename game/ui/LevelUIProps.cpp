@@ -232,6 +232,7 @@ void LevelUI::UseLaser() {
 }
 
 eng::Routine LevelUI::InfiniteBullTimer() {
+  infiniteRunning_ = true;
   const float timer = 500.0f;
   float i = timer;
   for (;;) {
@@ -241,8 +242,16 @@ eng::Routine LevelUI::InfiniteBullTimer() {
     i -= 1.0f;
     if (i <= 0.0f) break;
   }
+  infiniteRunning_ = false;
   if (GameRule* r = rules()) r->StopInfiniteBull();
   setShown(bullSlider, false);
+}
+
+void LevelUI::EndInfiniteWithTheLevel() {
+  if (!infiniteRunning_) return;
+  infiniteRunning_ = false;
+  // The bank stays as the carried count; the rules may already be gone with the scene.
+  if (GameInstance* state = GameInstance::instance.get()) state->isInfinite = false;
 }
 
 // ---- the gift ----

@@ -185,6 +185,21 @@ TEST_F(Props, ALevelWonUnderInfiniteBulletsBanksTheNextLevelsBulletsToo) {
   EXPECT_EQ(rules->BullNum, bank);
 }
 
+TEST_F(Props, LeavingTheLevelWhileBulletsAreInfiniteEndsThem) {
+  open();
+  play();
+  stock(PlayerSaver::INFINTEBULLNUM, 1);
+  rules->BullNum = 6;
+  ASSERT_TRUE(press("UseInFiniteBull"));
+  ASSERT_TRUE(state->isInfinite);
+  // HOME, mid-timer: the scene and its HUD go, the game state stays for a later continue.
+  ui->ReturnMain();
+  engine_.tick();
+  engine_.tick();
+  EXPECT_FALSE(state->isInfinite) << "a continued game would never count a shot again";
+  EXPECT_EQ(state->BullNum, 6) << "the bank is the carried count";
+}
+
 TEST_F(Props, AGiftPausesPlayAndCanBeDeclinedThenStillOpened) {
   open();
   play();
