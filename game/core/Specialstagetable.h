@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
+#include "game/core/Stagetable.h"
 
 namespace DataClass {
 
@@ -19,6 +20,14 @@ class Specialstagetable {
   std::int32_t guns = 0;
   std::string hittedItem;
   std::int32_t weaponCoefficient = 0;
+
+  using CellError = Stagetable::CellError;
+
+  // Checks the cells its kind reads at play time, so that the table import names the row and
+  // the cell instead of a level failing half-way: a happy row's `power` must hold two pairs of
+  // numbers, and a double-gun row's `weaponCoefficient`, which divides `healthy`, must not be 0.
+  // Throws CellError.
+  void CheckCells() const;
 
   static void reflect(eng::TypeBuilder<Specialstagetable>& t);
 };

@@ -121,5 +121,10 @@ void TableCheck::Check(const DateManager& tables, const std::string& origin) {
     }
     // A double-gun level puts no targets on the wheel; the others read theirs from the cell.
     if (row.type != 2) parsed(at, "target", [&] { return Roulette::TargesList(row.target); });
+    try {
+      row.CheckCells();
+    } catch (const DataClass::Specialstagetable::CellError& e) {
+      at.fail(e.field.c_str(), e.what());
+    }
   }
 }

@@ -577,6 +577,11 @@ std::vector<std::int32_t> Roulette::GetIndexRandomNum(std::int32_t minValue,
 
 // ---- cell formats and templates ----
 
+std::array<float, 4> Roulette::PowerRanges(const std::string& cell) {
+  const ThrowPower p = parsePower(cell);
+  return {p.xmin, p.xmax, p.ymin, p.ymax};
+}
+
 std::array<std::array<float, 4>, 2> Roulette::SpinRanges(const std::string& cell) {
   return parseSpin(cell);
 }

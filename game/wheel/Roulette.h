@@ -138,6 +138,9 @@ class Roulette : public eng::Component {
   static std::vector<TargetGroup> TargesList(const std::string& targetJson);
   // The outer wheel's speed and period ranges, then the inner's: {min, max, minTime, maxTime}.
   static std::array<std::array<float, 4>, 2> SpinRanges(const std::string& cell);
+  // The throw impulse ranges of a `power` cell: xmin, xmax, ymin, ymax. Throws
+  // eng::ContentError when the cell is not two pairs of numbers.
+  static std::array<float, 4> PowerRanges(const std::string& cell);
   eng::GameObject* SwitchBottle(std::int32_t type);
   std::int32_t ItemPostion(const std::string& targetJson);
   static std::string SwitchDoubleTag(std::int32_t item);

@@ -89,6 +89,56 @@ TEST(TableCheck, ARowThatCannotBePlayedIsAContentErrorWithItsPlace) {
   }
 }
 
+// A special row's own cells: the happy throw's impulses and the double-gun target's divisor.
+TEST(TableCheck, ASpecialRowItsKindCannotPlayIsAContentErrorWithItsCell) {
+  using Row = DataClass::Specialstagetable;
+  const struct Case {
+    const char* what;
+    std::function<void(Row&)> edit;
+    std::vector<std::string> fragments;
+  } cases[] = {
+      {"double gun, weaponCoefficient 0",
+       [](Row& r) {
+         r.type = 2;
+         r.healthy = 30;
+         r.weaponCoefficient = 0;
+       },
+       {"field \"weaponCoefficient\"", "0 would divide"}},
+      {"happy, one pair of impulses",
+       [](Row& r) {
+         r.type = 0;
+         r.target = "1,8";
+         r.power = "3,6";
+       },
+       {"field \"power\"", "two pairs"}},
+      {"happy, a word for an impulse",
+       [](Row& r) {
+         r.type = 0;
+         r.target = "1,8";
+         r.power = "3,6;high,12";
+       },
+       {"field \"power\"", "\"high\" is not a number"}},
+  };
+  const DateManager good = shippedTables();
+  ASSERT_GE(good.specialstables.size(), 3u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DateManager bad = good;
+    Row& row = bad.specialstables[1];
+    c.edit(row);
+    const std::string message = failureOf(bad);
+    EXPECT_NE(message.find("levels.json: specialstables row 2"), std::string::npos) << message;
+    for (const auto& f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message;
+  }
+  // A weaponCoefficient of 0 is no fault where the kind does not read it.
+  DateManager happy = good;
+  happy.specialstables[1].type = 0;
+  happy.specialstables[1].target = "1,8";
+  happy.specialstables[1].power = "3,6;8,12";
+  happy.specialstables[1].weaponCoefficient = 0;
+  EXPECT_EQ(failureOf(happy), "");
+}
+
 TEST(TableCheck, UnlimitedBulletsAndTheBoundsAreAccepted) {
   DateManager tables = shippedTables();
   tables.stagetables[0].originalBullet = TableCheck::UnlimitedBullets;

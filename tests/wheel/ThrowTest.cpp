@@ -1,20 +1,21 @@
+#include <cmath>
+
 #include "WheelTestSupport.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/events/BottleBreakEvent.h"
+#include "game/core/events/GameEvents.h"
 #include "game/weapons/GunBase.h"
+#include "game/wheel/Throwbottle.h"
 
 using namespace wheeltest;
 
 namespace {
 
-// The happy level's thrower. The falling object's own template comes later; a stand-in from
-// the fixtures is used when the game's assets do not have one.
-class ThrowTest : public WheelFixture {
- protected:
-  ThrowTest() { engine.resources().addRoot(TEST_FIXTURES); }
-};
+// The happy level's thrower, the double-gun spawner and the stand-alone thrower.
+using ThrowTest = WheelFixture;
 
 TEST_F(ThrowTest, ThreeBottlesThenTheFallingObjectThenNothing) {
   Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,0")}, {special(0, 0, "1,3", "3,6;8,12")});
@@ -173,6 +174,39 @@ TEST_F(ThrowTest, DoubleGunSpawnerStopsWithTheRulesAndOnBadRows) {
   EXPECT_EQ(wheel->nextIndex, 0);
   engine.destroyImmediate(rulesObject);
   engine.destroyImmediate(stateObject);
+}
+
+// The stand-alone thrower throws a bottle at its start and one more at every broken bottle,
+// and a thrower that is gone is no longer called by the bus.
+TEST_F(ThrowTest, TheStandAloneThrowerThrowsOnEveryBreakUntilItIsGone) {
+  auto& listeners = Events::GameEvents::Dispatcher().GetListeners(Events::BottleBreakEvent::TYPE);
+  const std::size_t before = listeners.size();
+  eng::GameObject* object = engine.createObject("Thrower");
+  auto* thrower = object->addComponent<Throwbottle>();
+  thrower->upPower = 9.0f;
+  thrower->leftpower = 4.0f;
+  engine.tick();
+  ASSERT_EQ(object->transform().childCount(), 1);
+  eng::GameObject& first = object->transform().child(0)->gameObject();
+  EXPECT_EQ(first.name, "Bottle_center 1");
+  const float x = first.transform().position().x;
+  EXPECT_EQ(std::abs(x), 7.0f);
+  const glm::vec2 v = first.getComponent<eng::Rigidbody2D>()->velocity();
+  EXPECT_GT(v.y, 0.0f) << "thrown up";
+  EXPECT_LT(v.x * x, 0.0f) << "toward the middle";
+
+  EXPECT_EQ(listeners.size(), before + 1);
+  Events::GameEvents::DispatchEvent(Events::BottleBreakEvent(false));
+  EXPECT_EQ(object->transform().childCount(), 2);
+
+  engine.destroy(object);
+  engine.tick();
+  EXPECT_EQ(Events::GameEvents::Dispatcher().GetListeners(Events::BottleBreakEvent::TYPE).size(),
+            before)
+      << "its listener went with it";
+  Events::GameEvents::DispatchEvent(Events::BottleBreakEvent(true));
+  EXPECT_EQ(engine.findObjectsOfType<Throwbottle>().size(), 0u);
+  EXPECT_EQ(engine.find("Bottle_center 1"), nullptr);
 }
 
 }  // namespace

@@ -161,6 +161,16 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
       {"bad_box_no_comma.xlsx",
        "special_good.xlsx",
        {"cell I4 (field \"box\")", "entry 2 \"gun1\" has no \",\""}},
+      // A special row's cells its kind reads in play: the happy throw, the double-gun divisor.
+      {"stage_good.xlsx",
+       "bad_special_power.xlsx",
+       {"Specialstagetable.xlsx, sheet \"Specialstagetable\", cell E4 (field \"power\")",
+        "\"high\" is not a number"}},
+      {"stage_good.xlsx",
+       "bad_special_coefficient.xlsx",
+       {"Specialstagetable.xlsx, sheet \"Specialstagetable\", cell I5 (field "
+        "\"weaponCoefficient\")",
+        "0 would divide"}},
   };
   fs::create_directories(out_.parent_path());
   const std::string before = "{\"stagetables\": [], \"specialstables\": [], \"mark\": 1}\n";
