@@ -40,3 +40,9 @@ bool GameOption::SleepSetting() {
 void GameOption::SleepSetting(bool value) {
   Set(Prefs_Key_SleepSetting, value);
 }
+bool GameOption::TapHint() {
+  return Get(Prefs_Key_TapHint, true);
+}
+void GameOption::TapHint(bool value) {
+  Set(Prefs_Key_TapHint, value);
+}

@@ -10,6 +10,8 @@ class GameOption {
   static inline const std::string Prefs_Key_Audio = "audio";
   static inline const std::string Prefs_Key_Vibrate = "vibrate";
   static inline const std::string Prefs_Key_SleepSetting = "sleepsetting";
+  // The "Tap to shoot" hint still has to be shown: true until the first shot ever fired.
+  static inline const std::string Prefs_Key_TapHint = "taphint";
 
   static bool Music();
   static void Music(bool value);
@@ -19,6 +21,8 @@ class GameOption {
   static void Vibrate(bool value);
   static bool SleepSetting();
   static void SleepSetting(bool value);
+  static bool TapHint();
+  static void TapHint(bool value);
 
  private:
   static bool Get(const std::string& key, bool fallback);

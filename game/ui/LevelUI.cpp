@@ -24,6 +24,7 @@
 #include "game/core/PlayerSaver.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/GameStartEvent.h"
+#include "game/core/events/GunShootEvent.h"
 #include "game/core/events/ShowGiftEvent.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
@@ -35,6 +36,12 @@
 #include "game/ui/LevelUIWidgets.h"
 
 using namespace hud;
+
+namespace {
+// The hint's hand bobs toward the wheel: how far (canvas units) and how long each way.
+constexpr float kHintBob = 30.0f;
+constexpr float kHintBobSeconds = 0.45f;
+}  // namespace
 
 // ---- engine hooks ----
 
@@ -51,6 +58,8 @@ void LevelUI::start() {
 
   Events::GameEvents::AddListener(Events::ShowGiftEvent::TYPE,
                                   Events::EventListener::make(this, &LevelUI::ShowGiftPop));
+  Events::GameEvents::AddListener(Events::GunShootEvent::TYPE,
+                                  Events::EventListener::make(this, &LevelUI::HideFirstHint));
   listening_ = true;
 
   if (eng::Image* music = BGMImage.get()) {
@@ -70,6 +79,8 @@ void LevelUI::onDestroy() {
   if (!listening_) return;
   Events::GameEvents::RemoveListener(Events::ShowGiftEvent::TYPE,
                                      Events::EventListener::make(this, &LevelUI::ShowGiftPop));
+  Events::GameEvents::RemoveListener(Events::GunShootEvent::TYPE,
+                                     Events::EventListener::make(this, &LevelUI::HideFirstHint));
   listening_ = false;
 }
 
@@ -108,6 +119,32 @@ void LevelUI::playMusic(const std::string& path, bool canPlay) {
 
 void LevelUI::ShowMainLeveUi() {
   if (eng::Transform* group = transform().find("MainLeveUi")) group->gameObject().setActive(true);
+  // The first level of the first game shows where to touch, until the player has shot once.
+  const GameInstance* state = GameInstance::instance.get();
+  if (GameOption::TapHint() && (!state || state->Level == 0)) ShowFirstHint();
+}
+
+void LevelUI::ShowFirstHint() {
+  eng::GameObject* hint = FirstHint.get();
+  if (!hint) return;
+  GameOption::TapHint(true);
+  if (hint->activeSelf()) return;
+  hint->setActive(true);
+  if (eng::Transform* hand = hint->transform().find("Hand")) {
+    eng::tween::kill(hand);
+    const float rest = hand->localPosition.y;
+    eng::tween::localMoveY(*hand, rest + kHintBob, kHintBobSeconds)
+        .setLoops(-1, eng::LoopType::Yoyo)
+        .setEase(eng::Ease::InOutSine);
+  }
+}
+
+void LevelUI::HideFirstHint(Events::Event&) {
+  eng::GameObject* hint = FirstHint.get();
+  if (!hint || !hint->activeSelf()) return;
+  if (eng::Transform* hand = hint->transform().find("Hand")) eng::tween::kill(hand, true);
+  hint->setActive(false);
+  GameOption::TapHint(false);
 }
 
 void LevelUI::SetSecord(std::int32_t Secord) {
@@ -549,6 +586,7 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .field("vibrateImage", &LevelUI::vibrateImage)
       .field("vibrateOpen", &LevelUI::vibrateOpen)
       .field("vibrateClose", &LevelUI::vibrateClose)
+      .field("FirstHint", &LevelUI::FirstHint)
       .field("CrazySystem", &LevelUI::CrazySystem)
       .field("FrezzSystem", &LevelUI::FrezzSystem)
       .field("animator", &LevelUI::animator)
@@ -566,6 +604,7 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("ChangeSound", &LevelUI::ChangeSound)
       .op("ChangeBGMSound", &LevelUI::ChangeBGMSound)
       .op("ChangeVibrate", &LevelUI::ChangeVibrate)
+      .op("ShowFirstHint", &LevelUI::ShowFirstHint)
       .op("LeftShoot", &LevelUI::LeftShoot)
       .op("RightShoot", &LevelUI::RightShoot)
       .op("ChangeLevel", &LevelUI::ChangeLevel)

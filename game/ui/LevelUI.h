@@ -135,6 +135,8 @@ class LevelUI : public eng::Component {
   eng::Ref<eng::GameObject> LevelClear;
   eng::Ref<eng::GameObject> LeftButton;
   eng::Ref<eng::GameObject> RightButton;
+  // The first game's hand pointing at the wheel with "Tap to shoot".
+  eng::Ref<eng::GameObject> FirstHint;
 
   // ---- buttons ----
   eng::Ref<eng::Button> OpenGiftButton;
@@ -207,6 +209,9 @@ class LevelUI : public eng::Component {
   void ChangeBGMSound();
   // The vibrate switch of the settings panel, kept in the stored Vibrate option.
   void ChangeVibrate();
+  // Shows the first game's hint until the next shot; the settings panel's button calls it.
+  void ShowFirstHint();
+  void HideFirstHint(Events::Event& e);
   void LeftShoot();
   void RightShoot();
   void ChangeLevel();
