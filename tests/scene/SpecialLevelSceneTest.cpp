@@ -114,6 +114,10 @@ TEST_F(SpecialLevelScene, HappyBottlesAreHitOrMissedAndTheFallingObjectIsKeptUp)
   const int before = rule()->BeforeBowiNum;
   EXPECT_EQ(before, rule()->SpecialBullnum) << "the bullets left when it came";
   ASSERT_TRUE(tickUntil([&] { return engine().findObjectOfType<BowiControl>()->startDown; }, 240));
+  engine().runTicks(2);
+  EXPECT_TRUE(isActive("TimerGroup")) << "its place reached, the timer shows and runs";
+  EXPECT_TRUE(isActive("HappySlider"));
+  EXPECT_FALSE(isActive("CrazySlider"));
   for (int hit = 1; hit <= 2; ++hit) {
     const float y = engine().findObjectOfType<BowiControl>()->transform().position().y;
     ASSERT_TRUE(shootWhen([](const eng::GameObject* o) { return o && o->name == "Bowi"; }, 600));
