@@ -60,6 +60,8 @@ const std::map<std::string, std::string>& containers() {
       {"GameOver/Panel/ScoreLabel", "GameOver/Panel"},
       {"GameOver/Panel/gameoverScordText", "GameOver/Panel"},
       {"GameOver/Panel/gameoverHightText", "GameOver/Panel"},
+      {"GunPop/Panel/GunTitle", "GunPop/Panel"},
+      {"GunPop/Panel/GunDes", "GunPop/Panel"},
   };
   return values;
 }
@@ -261,6 +263,21 @@ TEST_F(TextFit, TheLongestScoreComboAndGameOverStayInsideTheirBoxes) {
   expectFits(ui->gameoverHightText);
   expectFits(ui->GameoverText);
   keep("fit_relive");
+}
+
+// Every gun's name and description, as the gun pop-up shows them.
+TEST_F(TextFit, EveryGunOfTheGunPopUpFitsIt) {
+  open();
+  play();
+  ASSERT_FALSE(ui->guns.empty());
+  for (std::size_t i = 0; i < ui->guns.size(); ++i) {
+    ui->GunType(static_cast<std::int32_t>(i));
+    engine_.tick();
+    ASSERT_TRUE(shown(ui->GunPop)) << i;
+    expectFits(ui->GunTitle);
+    expectFits(ui->GunDes);
+    if (i + 1 == ui->guns.size()) keep("fit_gun_pop");
+  }
 }
 
 TEST_F(TextFit, EveryTextOfTheHudFitsItsBox) {
