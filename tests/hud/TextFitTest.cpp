@@ -43,6 +43,14 @@ const std::map<std::string, std::string>& longestValues() {
       {"GameOver/Panel/gameoverScordText", kMaxInt},
       {"GameOver/Panel/gameoverHightText", "Best Score:" + kMaxInt},
       {"SettingPop/Panel/LevelJump/Input", kMaxInt},
+      {"SpecialHud/TimerGroup/HapplyStopTime", "21"},
+      {"SpecialHud/TimerGroup/CrazyStopTime", "21"},
+      {"SpecialHud/TimerGroup/DoubleGunStopTime", "21"},
+      {"SpecialScorePanel/Panel/SpecialSecord", kMaxInt},
+      {"SpecialScorePanel/Panel/SpecialTimeScord", "Time bonus:"},
+      {"SpecialScorePanel/Panel/BottleRow/SpecialBottleSecord", kMaxInt},
+      {"SpecialScorePanel/Panel/BullRow/SpecialBullSecord", kMaxInt + "%"},
+      {"SpecialScorePanel/Panel/BowiRow/SpecialBowiSecord", kMaxInt},
   };
   return values;
 }
@@ -62,6 +70,8 @@ const std::map<std::string, std::string>& containers() {
       {"GameOver/Panel/gameoverHightText", "GameOver/Panel"},
       {"GunPop/Panel/GunTitle", "GunPop/Panel"},
       {"GunPop/Panel/GunDes", "GunPop/Panel"},
+      {"SpecialScorePanel/Panel/SpecialSecord", "SpecialScorePanel/Panel"},
+      {"SpecialScorePanel/Panel/SpecialTimeScord", "SpecialScorePanel/Panel"},
   };
   return values;
 }
@@ -282,6 +292,10 @@ TEST_F(TextFit, EveryGunOfTheGunPopUpFitsIt) {
 
 TEST_F(TextFit, EveryTextOfTheHudFitsItsBox) {
   open();
+  for (const auto& [path, value] : longestValues()) {
+    const eng::Transform* t = canvas().find(path);
+    EXPECT_TRUE(t && t->gameObject().getComponent<eng::Text>()) << "a text at " << path;
+  }
   expectEveryTextFits();
 }
 
