@@ -15,11 +15,28 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/Stagetable.h"
 #include "game/tools/AutoPlayer.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
 namespace scenetest {
+
+// A level row on a slow outer wheel with no inner ring, so every target comes past the gun
+// in a few seconds; `bullets` is what the row hands out when its level starts (the bonus 2
+// comes on top).
+inline DataClass::Stagetable row(const std::string& target, int bullets) {
+  DataClass::Stagetable r;
+  r.ID = 1;
+  r.name = "test";
+  r.spinRateAndOritation = "0.3,0.3,3,3|0.3,0.3,3,3";
+  r.target = target;
+  r.originalBullet = bullets;
+  r.getBullet = bullets;
+  r.box = "prop,60;gun,20;gun,20";
+  r.gunRate = "win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5";
+  return r;
+}
 
 // The whole game as the app runs it headless: the real scenes "Main" and "Menu", the real
 // templates and tables, a preference store on a fresh folder, a seeded generator and a

@@ -20,24 +20,6 @@
 namespace scenetest {
 namespace {
 
-// A slow outer wheel, no inner ring: every target comes past the gun in a few seconds.
-// `bullets` is what the row hands out when its level starts.
-DataClass::Stagetable row(const std::string& target, int bullets) {
-  DataClass::Stagetable r;
-  r.ID = 1;
-  r.name = "test";
-  r.type = 0;
-  r.position = 0;
-  r.spinRateAndOritation = "0.3,0.3,3,3|0.3,0.3,3,3";
-  r.target = target;
-  r.originalBullet = bullets;
-  r.getBullet = bullets;
-  r.box = "prop,60;gun,20;gun,20";
-  r.line = 0;
-  r.gunRate = "win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5";
-  return r;
-}
-
 DataClass::Specialstagetable happyRow() {
   DataClass::Specialstagetable r;
   r.id = 1;

@@ -23,20 +23,6 @@
 namespace scenetest {
 namespace {
 
-// A slow wheel with `target` on it, handing out `bullets` (the bonus 2 comes on top).
-DataClass::Stagetable row(const std::string& target, int bullets) {
-  DataClass::Stagetable r;
-  r.ID = 1;
-  r.name = "test";
-  r.spinRateAndOritation = "0.3,0.3,3,3|0.3,0.3,3,3";
-  r.target = target;
-  r.originalBullet = bullets;
-  r.getBullet = bullets;
-  r.box = "prop,60;gun,20;gun,20";
-  r.gunRate = "win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5";
-  return r;
-}
-
 class RunState : public GameFlow {
  protected:
   LevelUI* hud() { return engine().findObjectOfType<LevelUI>(); }
