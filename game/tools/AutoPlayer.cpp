@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
@@ -201,6 +202,26 @@ void AutoPlayer::watchSpecialEnd() {
   wasSpecial_ = rule->isSpaiclLevel;
 }
 
+bool AutoPlayer::ThrownBottleAhead() {
+  const GameRule* rule = findRule();
+  const PlayController* controller = findController();
+  const Roulette* wheel = rule ? rule->roulette.get() : nullptr;
+  const GunBase* gun = controller ? controller->gunShoot.get() : nullptr;
+  if (!wheel || !wheel->HappyLevel || !gun) return false;
+  const glm::vec3 muzzle = gun->transform().position();
+  for (eng::Transform* child : wheel->transform().children()) {
+    const auto* body = child->gameObject().getComponent<eng::Rigidbody2D>();
+    if (!body || !child->gameObject().compareTag("Destroyable")) continue;
+    const glm::vec3 at = child->position();
+    // A bottle in flight moves on while the bullet climbs to it (about 100 units a second,
+    // fired a tick after the touch): aim where it will be.
+    const float t = (at.y - muzzle.y) / 100.0f + 2.0f / 120.0f;
+    const float x = at.x + body->velocity().x * t;
+    if (at.y > muzzle.y + 2.0f && std::abs(x - muzzle.x) < 0.12f) return true;
+  }
+  return false;
+}
+
 bool AutoPlayer::fireDoubleGuns(std::int64_t now) {
   eng::Engine& e = eng::engine();
   const GameInstance* state = GameInstance::instance.get();
@@ -253,7 +274,7 @@ void AutoPlayer::update() {
   }
   if (fireDoubleGuns(now)) return;
   if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
-  if (!TargetInLine()) return;
+  if (!TargetInLine() && !ThrownBottleAhead()) return;
   auto* input = e.system<eng::Input>();
   if (!input) return;
   const glm::vec2 at = input->toPixels({touchX, touchY});

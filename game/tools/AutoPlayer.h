@@ -66,6 +66,8 @@ class AutoPlayer : public eng::Component {
   // scene tests go by.
   static const eng::GameObject* FirstInLine(float lateralOffset = 0.0f);
   static bool TargetInLine();
+  // A happy level's thrown bottle that a bullet fired now would meet over the gun.
+  static bool ThrownBottleAhead();
 
  private:
   bool pressVisibleControl();
