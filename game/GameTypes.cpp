@@ -14,6 +14,7 @@
 #include "game/services/GameSound.h"
 #include "game/services/MobileHapticManager.h"
 #include "game/tools/AutoPlayer.h"
+#include "game/tools/LevelPreview.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/NormalBehaviour.h"
@@ -82,6 +83,7 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<GameRule>("GameRule");
   eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
   eng::TypeRegistry::registerType<AutoPlayer>("AutoPlayer");
+  eng::TypeRegistry::registerType<LevelPreview>("LevelPreview");
   eng::TypeRegistry::registerType<WheelTestDriver>("WheelTestDriver");
   eng::TypeRegistry::registerType<WheelTestTarget>("WheelTestTarget");
 }

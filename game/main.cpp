@@ -3,6 +3,7 @@
 #include "game/core/DateManager.h"
 #include "game/services/EventLog.h"
 #include "game/tools/AutoPlayer.h"
+#include "game/tools/LevelPreview.h"
 
 int main(int argc, char** argv) {
   return eng::App::main(argc, argv,
@@ -13,6 +14,16 @@ int main(int argc, char** argv) {
                           DateManager::Load();
                           engine.setTargetFrameRate(120);
                           if (options.events) EventLog::Open(*options.events);
+                          if (options.previewing()) {
+                            eng::GameObject* tool = engine.createObject("LevelPreview");
+                            auto* preview = tool->addComponent<LevelPreview>();
+                            preview->sheet = options.levelsSheet.has_value();
+                            preview->level = options.preview.value_or(1);
+                            preview->lastLevel = options.lastLevel.value_or(0);
+                            preview->output =
+                                options.levelsSheet ? *options.levelsSheet : *options.screenshot;
+                            engine.setDontDestroyOnLoad(tool);
+                          }
                           if (options.autoplay) {
                             eng::GameObject* player = engine.createObject("AutoPlayer");
                             player->addComponent<AutoPlayer>();

@@ -109,12 +109,14 @@ int App::run() {
   e.runShutdownHooks();
   if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
   const std::int64_t lastTick = e.time().frameCount;
+  const int exitCode = e.exitCode();
   engine_.reset();
   // The last objects' onDestroy hooks ran after the shutdown save and may have written more;
   // with nothing new the file is left as it is.
   prefs_->save();
   prefs_.reset();
   // A picture was asked for: a run that ends without it has failed, whatever else went well.
+  if (options_.previewing()) return exitCode;
   if (options_.screenshot && !screenshotSaved_) {
     Log::error("no screenshot saved: frame " + std::to_string(options_.screenshotTick) +
                (lastTick < options_.screenshotTick
@@ -131,12 +133,14 @@ bool App::finished() const {
   const std::int64_t done = e.time().frameCount;
   if (options_.ticks) return done >= *options_.ticks;
   // Asked only for a picture: stop once it is taken.
-  return options_.screenshot && done >= options_.screenshotTick;
+  return !options_.previewing() && options_.screenshot && done >= options_.screenshotTick;
 }
 
 void App::tickOnce() {
   Engine& e = *engine_;
   e.tick();
+  // A preview saves its own picture once its level is up.
+  if (options_.previewing()) return;
   if (options_.screenshot && e.time().frameCount == options_.screenshotTick) {
     if (RenderSystem* render = e.system<RenderSystem>(); render && render->isOpen()) {
       render->draw();

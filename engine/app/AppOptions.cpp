@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace eng {
 
 namespace {
@@ -38,13 +40,15 @@ std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
          "            [--report FILE.json] [--events FILE.jsonl] [--autoplay] [--assets DIR]\n"
-         "            [--window WIDTHxHEIGHT]\n"
+         "            [--window WIDTHxHEIGHT] [--preview LEVEL] [--levels-sheet FILE.png]\n"
+         "            [--last-level N]\n"
          "            [--help]\n";
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
   AppOptions o;
   o.dataDir = defaultDataDir();
+  bool dataDirGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
@@ -61,6 +65,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.seed = static_cast<std::uint64_t>(parseInteger(a, value(), 0));
     } else if (a == "--data-dir") {
       o.dataDir = value();
+      dataDirGiven = true;
     } else if (a == "--scene") {
       o.scene = value();
     } else if (a == "--screenshot") {
@@ -77,6 +82,12 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--assets") {
       o.assetRoots.push_back(value());
+    } else if (a == "--preview") {
+      o.preview = static_cast<int>(parseInteger(a, value(), 1));
+    } else if (a == "--levels-sheet") {
+      o.levelsSheet = value();
+    } else if (a == "--last-level") {
+      o.lastLevel = static_cast<int>(parseInteger(a, value(), 1));
     } else if (a == "--window") {
       const std::string& size = value();
       const std::size_t x = size.find('x');
@@ -92,6 +103,12 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
     } else {
       throw std::invalid_argument("unknown option \"" + a + "\"");
     }
+  }
+  if (o.preview && !o.levelsSheet && !o.screenshot)
+    throw std::invalid_argument("--preview needs --screenshot FILE");
+  if (o.previewing() && !dataDirGiven) {
+    o.dataDir = std::filesystem::temp_directory_path() /
+                ("wheelshot-preview-" + std::to_string(static_cast<long long>(::getpid())));
   }
   return o;
 }

@@ -30,6 +30,13 @@ struct AppOptions {
   static constexpr int kDesignHeight = 960;
   int windowWidth = kDesignWidth;
   int windowHeight = kDesignHeight;
+  // A designer's preview: the level (1 = the table's first row) drawn as the player meets it
+  // into the --screenshot file, or every level of the table on one contact sheet. Either runs
+  // on a data folder of its own unless --data-dir says otherwise, so no saved game is touched.
+  std::optional<int> preview;
+  std::optional<std::filesystem::path> levelsSheet;
+  std::optional<int> lastLevel;  // a sheet's last level (default: the table's last row)
+  bool previewing() const { return preview || levelsSheet; }
 
   // Throws std::invalid_argument with a message fit for the user.
   static AppOptions parse(const std::vector<std::string>& args);

@@ -119,7 +119,13 @@ class Engine {
   void tick();
   void runTicks(int count);
   void requestQuit() { quit_ = true; }
+  // Quits with the process exit code a tool run reports (0 by default).
+  void requestQuit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+  }
   bool quitRequested() const { return quit_; }
+  int exitCode() const { return exitCode_; }
   // Listeners for the app's pause and quit, such as saving preferences.
   void addShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
   void runShutdownHooks();
@@ -199,6 +205,7 @@ class Engine {
   std::string pendingScene_;
   std::vector<ObjectId> updateIds_;  // scratch of updateComponents
   bool quit_ = false;
+  int exitCode_ = 0;
   bool inTick_ = false;
   bool paused_ = false;
   bool focused_ = true;

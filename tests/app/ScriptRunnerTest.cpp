@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/AppOptions.h"
 #include "engine/app/Report.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,30 @@ TEST(ReportTest, HoldsTickSceneAndPlainFields) {
   EXPECT_TRUE(report["components"].contains("ScriptTestPressable"));
   EXPECT_FALSE(report["components"].contains("Missing"));
   EXPECT_TRUE(report["prefs"].is_object());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppOptionsTest, WindowAndPreviewOptions) {
+  const auto o =
+      eng::AppOptions::parse({"--window", "1536x2048", "--preview", "10", "--screenshot", "p.png"});
+  EXPECT_EQ(o.windowWidth, 1536);
+  EXPECT_EQ(o.windowHeight, 2048);
+  EXPECT_EQ(o.preview, 10);
+  // A preview never draws on the player's saved game.
+  EXPECT_NE(o.dataDir, eng::AppOptions::defaultDataDir());
+  EXPECT_EQ(eng::AppOptions::parse({"--levels-sheet", "s.png", "--data-dir", "d"}).dataDir, "d");
+
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--window", "1536"},
+                                              {"--window", "0x100"},
+                                              {"--window", "100x99999"},
+                                              {"--window", "axb"},
+                                              {"--preview", "3"},
+                                              {"--preview", "0", "--screenshot", "p.png"}}) {
+    EXPECT_THROW(eng::AppOptions::parse(bad), std::invalid_argument) << bad[0] << " " << bad[1];
+  }
 }
 
 }  // namespace
