@@ -2,9 +2,11 @@
 
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Reflect.h"
+#include "game/core/BaseRule.h"
 #include "game/core/DateManager.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/NormeRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
 #include "game/core/Specialstagetable.h"
@@ -81,6 +83,8 @@ void registerGameTypes() {
   eng::StateMachineBehaviour::registerType<NormalBehaviour>("NormalBehaviour");
   eng::TypeRegistry::registerType<MainUI>("MainUI");
   eng::TypeRegistry::registerType<GameRule>("GameRule");
+  eng::TypeRegistry::registerType<BaseRule>("BaseRule");
+  eng::TypeRegistry::registerType<NormeRule>("NormeRule");
   eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
   eng::TypeRegistry::registerType<AutoPlayer>("AutoPlayer");
   eng::TypeRegistry::registerType<LevelPreview>("LevelPreview");
