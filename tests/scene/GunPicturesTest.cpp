@@ -10,6 +10,7 @@
 
 #include "GameFlowFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "game/ui/LevelUI.h"
 #include "game/weapons/GunBase.h"
 #include "tests/support/TestPictures.h"
@@ -65,6 +66,14 @@ TEST_F(GunPictures, EverySpecialGunShowsInThePlayersHand) {
     EXPECT_TRUE(strips.insert(gunStrip()).second) << "looks like a gun drawn before it";
     EXPECT_TRUE(engine().system<eng::RenderSystem>()->saveFrame(out / ("gun_" + name + ".png")));
   }
+
+  // The offer as the player sees it: the gun's picture, its title and its line.
+  ui->GetTestGun();
+  engine().runTicks(30);
+  ASSERT_TRUE(isActive("GunPop"));
+  EXPECT_EQ(ui->GunImage->sprite, ui->guns[0]->GunSkin);
+  engine().system<eng::RenderSystem>()->draw();
+  EXPECT_TRUE(engine().system<eng::RenderSystem>()->saveFrame(out / "gun_offer.png"));
 }
 
 }  // namespace
