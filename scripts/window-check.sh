@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Plays the release build in a real window on a virtual X display, with real mouse clicks:
-# the start button of the menu, then six taps on the playfield. Passes when the game scene is
-# loaded and the taps were fired as shots. Leaves the frame it saved and the report in OUT.
+# the start button of the menu, six taps on the playfield, then a resize (the game letterboxes
+# and a tap where the playfield is drawn still fires), the window hidden and shown again (the
+# game saves at once and shows its settings on return) and Escape through the settings.
+# Passes when the game kept its level and score through all of it, the taps were fired as
+# shots and the log shows the save on the focus loss. Leaves the frames and the report in OUT.
 #   scripts/window-check.sh [OUT]        (needs the packages xvfb and xdotool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,10 +27,10 @@ trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# 20 seconds of play at 120 ticks a second; the frame is saved near the end.
+# 40 seconds of play at 120 ticks a second; the frame is saved near the end.
 rm -rf "$out/data"
-build-release/bin/game --data-dir "$out/data" --ticks 2400 --screenshot "$out/window.png" \
-  --screenshot-tick 2200 --report "$out/report.json" >"$out/game.log" 2>&1 &
+build-release/bin/game --data-dir "$out/data" --ticks 4800 --screenshot "$out/window.png" \
+  --screenshot-tick 4600 --report "$out/report.json" >"$out/game.log" 2>&1 &
 game=$!
 window=$(xdotool search --sync --name '^wheelshot$' | head -1)
 sleep 1
@@ -39,16 +42,43 @@ for _ in 1 2 3 4 5 6; do
   xdotool mousemove --window "$window" 270 620 click 1
   sleep 0.7
 done
+
+# A wider, shorter window: the 540 x 960 design shows 1000 / 960 as large, centred, with bars
+# left and right; the playfield's tap point moves with it.
+xdotool windowsize "$window" 800 1000
+sleep 1
+xdotool mousemove --window "$window" 400 646 click 1
+sleep 1
+# Taken off the screen and back, as a call would: the game pauses, saves, and waits behind its
+# settings panel.
+xdotool windowunmap "$window"
+sleep 2
+xdotool windowmap "$window"
+sleep 1
+xdotool windowfocus "$window" 2>/dev/null || true
+# Escape closes the settings panel, opens it again in play, and closes it again.
+for _ in 1 2 3; do
+  xdotool key --window "$window" Escape
+  sleep 0.5
+done
+xdotool mousemove --window "$window" 400 646 click 1
 wait "$game"
 game=""
 
-python3 - "$out/report.json" <<'EOF'
+python3 - "$out/report.json" "$out/game.log" <<'EOF'
 import json, sys
 report = json.load(open(sys.argv[1]))
+log = open(sys.argv[2]).read()
 rule = report["components"]["GameRule"]
 first = 9  # level 1: 7 bullets of its row and the 2 every level adds
-print(f"scene {report['scene']}, bullets {rule['BullNum']} of {first}, score {report['components']['GameInstance']['Secord']}")
+print(f"scene {report['scene']}, level {report['components']['GameInstance']['Level'] + 1}, "
+      f"bullets {rule['BullNum']} of {first}, score {report['components']['GameInstance']['Secord']}")
 if report["scene"] != "Menu" or rule["BullNum"] >= first:
     sys.exit("window-check: the clicks did not start a game and fire")
+if "focus lost: saved to" not in log:
+    sys.exit("window-check: no save on the focus loss in the log")
+if report["prefs"].get("Can load game") != 1:
+    sys.exit("window-check: the focus loss left no saved game")
+print("the log shows the save on the focus loss")
 EOF
 echo "window-check: passed; frame at $out/window.png"

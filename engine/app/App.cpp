@@ -190,6 +190,15 @@ bool App::pumpEvents() {
           case SDL_WINDOWEVENT_RESTORED:
             pause(false);
             break;
+          // A window taken off the screen without a minimise (an X window unmapped, a
+          // desktop switched) is as gone as a minimised one. A headless window is hidden
+          // from the start and plays all the same.
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!render->headless()) pause(true);
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            if (!render->headless()) pause(false);
+            break;
           // A window behind another still shows the game, which goes on ticking: the game
           // pauses itself when it hears of the loss.
           case SDL_WINDOWEVENT_FOCUS_LOST:
