@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -153,6 +154,40 @@ TEST(CommandLineTest, AutoplayReachesLevelFiveAndPrintsALinePerLevel) {
   }
   ASSERT_TRUE(report.is_object());
   EXPECT_GE(report["components"]["GameInstance"]["Level"].get<int>(), 4) << "level 5 is index 4";
+  std::filesystem::remove_all(dir);
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The same seed and the same input give the same run, to the byte: a scripted game and an
+// autoplayed one, each played twice, leave identical event logs and reports.
+TEST(CommandLineTest, TheSameSeedAndScriptReplayTheSameRun) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_replay");
+  const std::string script = std::string(TEST_FIXTURES) + "/first-shots.script";
+  // The scripted run ends inside its first level, before any event; the autoplayed one
+  // finishes a few levels.
+  const struct {
+    std::string run;
+    long leastEvents;
+  } runs[] = {{"--ticks 900 --script " + script, 0}, {"--autoplay --seed 11 --ticks 6000", 3}};
+  for (const auto& [run, leastEvents] : runs) {
+    SCOPED_TRACE(run);
+    std::string events[2], reports[2];
+    for (int i = 0; i < 2; ++i) {
+      const auto log = testsupport::processTempPath("wheelshot_replay_events.jsonl");
+      const auto report = runGame(run + " --events " + log.string(), dir);
+      ASSERT_TRUE(report.is_object());
+      events[i] = slurp(log);
+      reports[i] = slurp(dir / "report.json");
+      std::filesystem::remove(log);
+    }
+    EXPECT_GE(std::count(events[0].begin(), events[0].end(), '\n'), leastEvents) << events[0];
+    EXPECT_EQ(events[0], events[1]);
+    EXPECT_EQ(reports[0], reports[1]);
+  }
   std::filesystem::remove_all(dir);
 }
 
