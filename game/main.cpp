@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
                           }
                           if (options.autoplay) {
                             eng::GameObject* player = engine.createObject("AutoPlayer");
-                            player->addComponent<AutoPlayer>();
+                            auto* autoPlayer = player->addComponent<AutoPlayer>();
+                            autoPlayer->games = options.games;
+                            autoPlayer->seeded = options.seed.has_value();
+                            autoPlayer->seed = options.seed.value_or(0);
                             engine.setDontDestroyOnLoad(player);
                           }
                         },

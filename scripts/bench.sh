@@ -3,7 +3,9 @@
 # W0: the wheel alone): ours (bench/wheel_bench), the raw Box2D floor and, where installed,
 # Godot 3 headless. Every benchmark runs once per round, interleaved, so a busy machine slows
 # all of them alike; the ratios come from the medians of this one run.
-#   scripts/bench.sh [--with-godot] [--rounds N] [--peers DIR]
+# Then the real game, autoplayed headless from seed 7: ticks per second and peak resident memory
+# over about 100 levels (and about 10 000 with --long, some 20 minutes).
+#   scripts/bench.sh [--with-godot] [--rounds N] [--peers DIR] [--long]
 #     --with-godot  install godot3-server with apt-get when it is missing
 #     --peers DIR   where the peers' sources are (default: ../shared/peers beside the repo)
 set -euo pipefail
@@ -11,11 +13,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 with_godot=0
+long=0
 rounds=5
 peers="$root/../shared/peers"
 while (($#)); do
   case "$1" in
     --with-godot) with_godot=1 ;;
+    --long) long=1 ;;
     --rounds)
       rounds=${2:?--rounds needs a number}
       shift
@@ -25,7 +29,7 @@ while (($#)); do
       shift
       ;;
     *)
-      echo "usage: scripts/bench.sh [--with-godot] [--rounds N] [--peers DIR]" >&2
+      echo "usage: scripts/bench.sh [--with-godot] [--rounds N] [--peers DIR] [--long]" >&2
       exit 2
       ;;
   esac
@@ -133,3 +137,25 @@ for variant in ("W", "W0"):
         parts.append(f"Godot/ours {godot / ours:.2f}")
     print(f"{variant}: " + ", ".join(parts))
 EOF
+
+# One autoplayed run of GAMES games in a process of its own, so its peak memory is its own.
+long_run() { # games
+  python3 - "$root/build-release/bin/game" "$1" <<'EOF'
+import json, re, resource, subprocess, sys, tempfile, time
+game, games = sys.argv[1], sys.argv[2]
+folder = tempfile.mkdtemp(prefix="wheelshot-bench-")
+start = time.monotonic()
+out = subprocess.run([game, "--headless", "--autoplay", "--seed", "7", "--games", games,
+                      "--data-dir", folder, "--report", folder + "/report.json"],
+                     capture_output=True, text=True, check=True).stdout
+wall = time.monotonic() - start
+ticks = json.load(open(folder + "/report.json"))["tick"]
+summary = re.search(r"summary: (\d+) games, (\d+) levels", out)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+print(f"autoplay: {summary.group(1)} games, {summary.group(2)} levels, {ticks} ticks in "
+      f"{wall:.1f} s ({ticks / wall:.0f} ticks/s), peak resident memory {peak:.0f} MB")
+EOF
+}
+echo
+long_run 6
+if ((long)); then long_run 600; fi

@@ -39,10 +39,9 @@ std::filesystem::path AppOptions::defaultDataDir() {
 std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
-         "            [--report FILE.json] [--events FILE.jsonl] [--autoplay] [--assets DIR]\n"
-         "            [--window WIDTHxHEIGHT] [--preview LEVEL] [--levels-sheet FILE.png]\n"
-         "            [--last-level N]\n"
-         "            [--help]\n";
+         "            [--report FILE.json] [--events FILE.jsonl] [--autoplay [--games N]]\n"
+         "            [--assets DIR] [--window WIDTHxHEIGHT] [--preview LEVEL]\n"
+         "            [--levels-sheet FILE.png] [--last-level N] [--help]\n";
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
@@ -80,6 +79,11 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.events = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--games") {
+      // A million games is years of play: a bound that keeps the count an int.
+      const std::int64_t n = parseInteger(a, value(), 1);
+      if (n > 1'000'000) throw std::invalid_argument("--games goes up to 1000000");
+      o.games = static_cast<int>(n);
     } else if (a == "--assets") {
       o.assetRoots.push_back(value());
     } else if (a == "--preview") {
@@ -110,6 +114,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
     o.dataDir = std::filesystem::temp_directory_path() /
                 ("wheelshot-preview-" + std::to_string(static_cast<long long>(::getpid())));
   }
+  if (o.games > 1 && !o.autoplay) throw std::invalid_argument("--games needs --autoplay");
   return o;
 }
 

@@ -127,9 +127,9 @@ void AutoPlayer::watchLevelEnd() {
   // A lost level ends the game unless the screen offers a relive, which the presses take.
   if (lostAt_ >= 0 && !playing && now - lostAt_ > pressInterval * 3 &&
       !eng::engine().find("KeepLife")) {
-    std::printf("game over: score %d\n", state->Secord);
-    std::fflush(stdout);
-    eng::engine().requestQuit();
+    gameOver(state->Secord);
+    wasPlaying_ = false;
+    return;
   }
   if (playing) lostAt_ = -1;
   if (playing) idleSince_ = now;
@@ -140,6 +140,7 @@ void AutoPlayer::watchLevelEnd() {
                 static_cast<int>((now - idleSince_) / eng::engine().time().targetFrameRate),
                 state->Level + 1, rule->isSpaiclLevel ? "a special level" : "a screen");
     std::fflush(stdout);
+    printSummary();
     eng::engine().requestQuit();
   }
   wasPlaying_ = playing;
@@ -252,6 +253,53 @@ void AutoPlayer::watchGun() {
     std::printf("gun expired: %s\n", GameRule::GunLogName(before).c_str());
   }
   std::fflush(stdout);
+}
+
+void AutoPlayer::gameOver(int score) {
+  std::printf("game over: score %d\n", score);
+  std::fflush(stdout);
+  LevelResult game;
+  game.level = results_.empty() ? 0 : results_.back().level;
+  game.score = score;
+  gameResults_.push_back(game);
+  lostAt_ = -1;
+  eng::Engine& e = eng::engine();
+  if (static_cast<int>(gameResults_.size()) >= games) {
+    printSummary();
+    e.requestQuit();
+    return;
+  }
+  // The next game from the menu, as a player leaves a lost game; its levels count anew.
+  bombLevel_ = infiniteLevel_ = laserLevel_ = 0;
+  gunPath_.clear();
+  wasSpecial_ = false;
+  if (seeded) e.random().seed(seed + gameResults_.size());
+  if (!eng::ScriptRunner::press(e, "ReturnMain")) e.loadScene("Main");
+  const std::int64_t now = e.time().frameCount;
+  idleSince_ = now;
+  nextPress_ = now + pressInterval;
+}
+
+void AutoPlayer::printSummary() {
+  if (summaryPrinted_) return;
+  summaryPrinted_ = true;
+  long long levelsReached = 0;
+  int best = 0;
+  for (const LevelResult& g : gameResults_) {
+    levelsReached += g.level;
+    best = std::max(best, g.score);
+  }
+  const double mean = gameResults_.empty() ? 0.0
+                                           : static_cast<double>(levelsReached) /
+                                                 static_cast<double>(gameResults_.size());
+  std::printf("summary: %zu games, %zu levels, mean level reached %.1f, best score %d\n",
+              gameResults_.size(), results_.size(), mean, best);
+  std::fflush(stdout);
+}
+
+void AutoPlayer::onDestroy() {
+  // A run stopped by its tick limit ends here, in the middle of a game.
+  printSummary();
 }
 
 void AutoPlayer::update() {

@@ -40,8 +40,14 @@ class AutoPlayer : public eng::Component {
   int holdTicks = 40;
   // Ticks without play after which the run ends (the screens between levels take about 3 s).
   int idleLimit = 120 * 20;
+  // Games to play back to back in one run, each from the menu; with `seeded`, game g (from 0)
+  // plays with the generator seeded `seed + g`.
+  int games = 1;
+  bool seeded = false;
+  std::uint64_t seed = 0;
 
   void update() override;
+  void onDestroy() override;
 
   // What each special level it played brought, in order.
   struct SpecialResult {
@@ -58,6 +64,8 @@ class AutoPlayer : public eng::Component {
     bool won = false;
   };
   const std::vector<LevelResult>& results() const { return results_; }
+  // The level each finished game was lost at, and its score.
+  const std::vector<LevelResult>& gameResults() const { return gameResults_; }
 
   static void reflect(eng::TypeBuilder<AutoPlayer>& t);
 
@@ -79,6 +87,9 @@ class AutoPlayer : public eng::Component {
   // buttons while a target is in view.
   bool fireDoubleGuns(std::int64_t now);
   void watchGun();
+  // A game is over: the next one starts from the menu, or the run ends after the last.
+  void gameOver(int score);
+  void printSummary();
 
   std::int64_t nextPress_ = 0;
   std::int64_t nextShot_ = 0;
@@ -96,4 +107,6 @@ class AutoPlayer : public eng::Component {
   bool wasSpecial_ = false;
   bool leftNext_ = true;
   std::string gunPath_;
+  std::vector<LevelResult> gameResults_;
+  bool summaryPrinted_ = false;
 };
