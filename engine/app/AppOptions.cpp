@@ -39,7 +39,8 @@ std::filesystem::path AppOptions::defaultDataDir() {
 std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
-         "            [--report FILE.json] [--events FILE.jsonl] [--autoplay [--games N]]\n"
+         "            [--report FILE.json] [--events FILE.jsonl]\n"
+         "            [--autoplay [--games N] [--curve FILE.csv]]\n"
          "            [--assets DIR] [--window WIDTHxHEIGHT] [--preview LEVEL]\n"
          "            [--levels-sheet FILE.png] [--last-level N] [--help]\n";
 }
@@ -84,6 +85,8 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       const std::int64_t n = parseInteger(a, value(), 1);
       if (n > 1'000'000) throw std::invalid_argument("--games goes up to 1000000");
       o.games = static_cast<int>(n);
+    } else if (a == "--curve") {
+      o.curve = value();
     } else if (a == "--assets") {
       o.assetRoots.push_back(value());
     } else if (a == "--preview") {
@@ -115,6 +118,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
                 ("wheelshot-preview-" + std::to_string(static_cast<long long>(::getpid())));
   }
   if (o.games > 1 && !o.autoplay) throw std::invalid_argument("--games needs --autoplay");
+  if (o.curve && !o.autoplay) throw std::invalid_argument("--curve needs --autoplay");
   return o;
 }
 

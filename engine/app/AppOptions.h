@@ -21,8 +21,9 @@ struct AppOptions {
   std::optional<std::filesystem::path> report;
   std::optional<std::filesystem::path> events;  // the game's event log, one JSON line each
   bool autoplay = false;
-  int games = 1;      // games the autoplay plays back to back
-  bool help = false;  // print the usage and run nothing
+  int games = 1;                               // games the autoplay plays back to back
+  std::optional<std::filesystem::path> curve;  // the autoplay's per-level table, CSV
+  bool help = false;                           // print the usage and run nothing
   std::vector<std::string> assetRoots;
   // The window's starting size; the game draws at its design size inside it, letterboxed.
   static constexpr int kSmallestWindow = 64;

@@ -99,6 +99,8 @@ class GameRule : public eng::Component {
   // Whether a shot may be fired now: a limited level with no bullets left fires nothing, even
   // while its last bullet is still in flight.
   bool HasBullets() const;
+  // Shots counted in the level being played.
+  std::int32_t LevelShots() const { return shots_; }
 
   // ---- special guns ----
   // Index drawn from `probs` by weight; the last index when the draw runs past every weight.

@@ -6,6 +6,7 @@
 
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -110,6 +111,9 @@ void AutoPlayer::watchLevelEnd() {
   if (playing && !wasPlaying_) {
     levelAtStart_ = state->Level + 1;
     specialAtStart_ = rule->isSpaiclLevel;
+    scoreAtStart_ = state->Secord;
+    shotsAtStart_ = rule->LevelShots();
+    if (!specialAtStart_) curve_.Reached(static_cast<int>(gameResults_.size()), levelAtStart_);
   }
   if (!playing && wasPlaying_ && !specialAtStart_) {
     LevelResult r;
@@ -118,6 +122,8 @@ void AutoPlayer::watchLevelEnd() {
     r.won = rule->BottleNum <= 0;
     r.bulletsLeft = r.won ? state->BullNum : rule->BullNum;
     results_.push_back(r);
+    curve_.Ended(static_cast<int>(gameResults_.size()), r.level, r.won, r.bulletsLeft,
+                 rule->LevelShots() - shotsAtStart_, r.score - scoreAtStart_);
     std::printf("level %d: score %d, bullets left %d, %s\n", r.level, r.score, r.bulletsLeft,
                 r.won ? "won" : "lost");
     std::fflush(stdout);
@@ -295,6 +301,9 @@ void AutoPlayer::printSummary() {
   std::printf("summary: %zu games, %zu levels, mean level reached %.1f, best score %d\n",
               gameResults_.size(), results_.size(), mean, best);
   std::fflush(stdout);
+  if (!curveFile.empty() && !curve_.WriteCsv(curveFile)) {
+    eng::Log::error("cannot write the curve table " + curveFile);
+  }
 }
 
 void AutoPlayer::onDestroy() {

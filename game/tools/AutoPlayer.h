@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+
 #include <vector>
+#include "game/tools/DifficultyCurve.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +47,8 @@ class AutoPlayer : public eng::Component {
   int games = 1;
   bool seeded = false;
   std::uint64_t seed = 0;
+  // Where the per-level table of the run goes at its end (none when empty).
+  std::string curveFile;
 
   void update() override;
   void onDestroy() override;
@@ -109,4 +113,7 @@ class AutoPlayer : public eng::Component {
   std::string gunPath_;
   std::vector<LevelResult> gameResults_;
   bool summaryPrinted_ = false;
+  DifficultyCurve curve_;
+  int scoreAtStart_ = 0;
+  int shotsAtStart_ = 0;
 };
