@@ -17,6 +17,10 @@ void BoxCollider2D::appendGeometry(std::vector<float>& key) const {
   key.push_back(size.y);
 }
 
+bool BoxCollider2D::sameGeometry(const float* built, std::size_t count) const {
+  return count == 2 && built[0] == size.x && built[1] == size.y;
+}
+
 void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) {
   t.base<Collider>().field("size", &BoxCollider2D::size);
 }

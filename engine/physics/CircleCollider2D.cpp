@@ -19,6 +19,10 @@ void CircleCollider2D::appendGeometry(std::vector<float>& key) const {
   key.push_back(radius);
 }
 
+bool CircleCollider2D::sameGeometry(const float* built, std::size_t count) const {
+  return count == 1 && built[0] == radius;
+}
+
 void CircleCollider2D::reflect(TypeBuilder<CircleCollider2D>& t) {
   t.base<Collider>().field("radius", &CircleCollider2D::radius);
 }

@@ -101,6 +101,35 @@ void Collider::onDisable() {
   if (world_) world_->removeCollider(*this);
 }
 
+std::array<float, Collider::kSettingsKeySize> Collider::settingsKey() const {
+  return {offset.x,
+          offset.y,
+          isTrigger ? 1.0f : 0.0f,
+          density,
+          material.friction,
+          material.bounciness,
+          static_cast<float>(gameObject().layer)};
+}
+
+void Collider::buildKey(const ShapeFrame& frame, std::vector<float>& key) const {
+  key.clear();
+  key.insert(key.end(), {frame.linear[0][0], frame.linear[0][1], frame.linear[1][0],
+                         frame.linear[1][1], frame.translation.x, frame.translation.y});
+  const std::array<float, kSettingsKeySize> settings = settingsKey();
+  key.insert(key.end(), settings.begin(), settings.end());
+  appendGeometry(key);
+}
+
+bool Collider::builtWithSettings() const {
+  constexpr std::size_t kGeometryStart = kFrameKeySize + kSettingsKeySize;
+  if (builtKey_.size() < kGeometryStart) return false;
+  const std::array<float, kSettingsKeySize> settings = settingsKey();
+  if (!std::equal(settings.begin(), settings.end(), builtKey_.begin() + kFrameKeySize)) {
+    return false;
+  }
+  return sameGeometry(builtKey_.data() + kGeometryStart, builtKey_.size() - kGeometryStart);
+}
+
 bool Collider::overlapPoint(glm::vec2 p) const {
   for (const b2Fixture* f : fixtures_) {
     if (f->TestPoint(b2Vec2(p.x, p.y))) return true;

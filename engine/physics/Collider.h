@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <limits>
 #include <vector>
@@ -19,6 +21,7 @@ namespace eng {
 class ContactTracker;
 class PhysicsWorld;
 class Rigidbody2D;
+class Transform;
 
 // Base of the collider components. A collider puts its shape on the body of the nearest
 // Rigidbody2D at or above its object; with none anywhere above it, it sits on a static body
@@ -56,6 +59,8 @@ class Collider : public Component {
   virtual void createFixtures(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) = 0;
   // The shape's own settings, appended as numbers: a change of any of them rebuilds it.
   virtual void appendGeometry(std::vector<float>& key) const = 0;
+  // Whether `count` numbers appended before are the shape's settings now.
+  virtual bool sameGeometry(const float* built, std::size_t count) const = 0;
 
   // Helpers for the shapes. Degenerate input (too small, collinear) adds nothing.
   void addFixture(b2Body& body, b2FixtureDef& def);
@@ -67,6 +72,27 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class ContactTracker;
   static constexpr std::size_t kNotRegistered = std::numeric_limits<std::size_t>::max();
+  // Deeper colliders are looked at in full at every step.
+  static constexpr int kMaxLinks = 4;
+
+  // One transform between the collider and its body, as its local values were when the
+  // fixtures were last checked.
+  struct Link {
+    const Transform* transform = nullptr;
+    glm::vec2 position{0.0f};
+    float rotation = 0.0f;
+    glm::vec2 scale{1.0f};
+  };
+
+  static constexpr std::size_t kFrameKeySize = 6;
+  static constexpr std::size_t kSettingsKeySize = 7;
+  std::array<float, kSettingsKeySize> settingsKey() const;
+  // Everything the fixtures depend on, as numbers: their frame in the body, then the settings
+  // and the shape.
+  void buildKey(const ShapeFrame& frame, std::vector<float>& key) const;
+  // Whether the fixtures were built with the settings and shape the collider has now (their
+  // frame aside).
+  bool builtWithSettings() const;
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;            // the body holding the fixtures
@@ -75,6 +101,15 @@ class Collider : public Component {
   std::vector<b2Fixture*> fixtures_;
   std::vector<float> builtKey_;
   std::vector<float> scratchKey_;
+  // What the frame of the last check was made from: while the body, the transforms between
+  // and their local values all stay the same, so does the frame, and a step need not look for
+  // the body nor compose the frame again. Null when there is nothing to go by (no body, or
+  // too deep below it); trusted only while it is `rigidbody_`, which removing the body clears,
+  // and cleared when a body is added above the collider.
+  Rigidbody2D* checkedBody_ = nullptr;
+  int checkedLinks_ = 0;
+  std::array<Link, kMaxLinks> checkedLink_;
+  glm::vec2 checkedBodyScale_{1.0f};
   int builtLayer_ = 0;
   glm::vec2 ownBodyPosition_{0.0f};
   float ownBodyRotation_ = 0.0f;

@@ -26,6 +26,14 @@ void EdgeCollider2D::appendGeometry(std::vector<float>& key) const {
   }
 }
 
+bool EdgeCollider2D::sameGeometry(const float* built, std::size_t count) const {
+  if (count != 2 * points.size()) return false;
+  for (glm::vec2 p : points) {
+    if (*built++ != p.x || *built++ != p.y) return false;
+  }
+  return true;
+}
+
 void EdgeCollider2D::reflect(TypeBuilder<EdgeCollider2D>& t) {
   t.base<Collider>().field("points", &EdgeCollider2D::points);
 }

@@ -52,6 +52,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) {
     c->fixtures_.clear();
     c->builtKey_.clear();
+    c->checkedBody_ = nullptr;
     c->body_ = nullptr;
     c->ownBody_ = nullptr;
     c->rigidbody_ = nullptr;
@@ -131,6 +132,7 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
   }
   // Colliders below that rode on an ancestor's body, or on bodies of their own, move here.
   for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true)) {
+    c->checkedBody_ = nullptr;
     if (c->index_ != Collider::kNotRegistered) attach(*c);
   }
   refreshMass(rb);
@@ -154,6 +156,7 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     if (c->rigidbody_ != &rb && c->body_ != rb.body_) continue;
     c->fixtures_.clear();
     c->builtKey_.clear();
+    c->checkedBody_ = nullptr;
     c->body_ = nullptr;
     c->rigidbody_ = nullptr;
   }
@@ -254,7 +257,24 @@ Rigidbody2D* PhysicsWorld::nearestBody(const GameObject& object) const {
   return nullptr;
 }
 
+bool PhysicsWorld::unchangedSinceChecked(Collider& c) {
+  Rigidbody2D* rb = c.checkedBody_;
+  // `rigidbody_` first: it tells whether `rb` is still there to look at.
+  if (!rb || c.rigidbody_ != rb || c.body_ != rb->body_) return false;
+  const Transform* p = &c.gameObject().transform();
+  for (int i = 0; i < c.checkedLinks_; ++i, p = p->parent()) {
+    const Collider::Link& link = c.checkedLink_[static_cast<std::size_t>(i)];
+    if (p != link.transform || glm::vec2(p->localPosition) != link.position ||
+        p->localRotation != link.rotation || glm::vec2(p->localScale) != link.scale) {
+      return false;
+    }
+  }
+  if (p != &rb->transform() || glm::vec2(p->lossyScale()) != c.checkedBodyScale_) return false;
+  return c.builtWithSettings();
+}
+
 void PhysicsWorld::attach(Collider& c) {
+  if (unchangedSinceChecked(c)) return;
   const GameObject& object = c.gameObject();
   const Transform& t = object.transform();
   Rigidbody2D* rb = nearestBody(object);
@@ -262,22 +282,30 @@ void PhysicsWorld::attach(Collider& c) {
   // Where the shape sits in its body's frame. Built from local values only, so a body that
   // turns or moves leaves it bit for bit the same and nothing is rebuilt.
   ShapeFrame frame;
+  c.checkedBody_ = nullptr;
   if (rb) {
+    int links = 0;
     for (const Transform* p = &t; p && p != &rb->transform(); p = p->parent()) {
       frame = ShapeFrame::compose(ShapeFrame::local(*p), frame);
+      if (links < Collider::kMaxLinks) {
+        c.checkedLink_[static_cast<std::size_t>(links)] = {
+            p, glm::vec2(p->localPosition), p->localRotation, glm::vec2(p->localScale)};
+      }
+      ++links;
     }
-    frame = ShapeFrame::compose(ShapeFrame::scale(glm::vec2(rb->transform().lossyScale())), frame);
+    const glm::vec2 bodyScale(rb->transform().lossyScale());
+    frame = ShapeFrame::compose(ShapeFrame::scale(bodyScale), frame);
+    if (links <= Collider::kMaxLinks) {
+      c.checkedBody_ = rb;
+      c.checkedLinks_ = links;
+      c.checkedBodyScale_ = bodyScale;
+    }
   } else {
     frame = ShapeFrame::scale(glm::vec2(t.lossyScale()));
   }
 
   std::vector<float>& key = c.scratchKey_;
-  key.clear();
-  key.insert(key.end(), {frame.linear[0][0], frame.linear[0][1], frame.linear[1][0],
-                         frame.linear[1][1], frame.translation.x, frame.translation.y, c.offset.x,
-                         c.offset.y, c.isTrigger ? 1.0f : 0.0f, c.density, c.material.friction,
-                         c.material.bounciness, static_cast<float>(object.layer)});
-  c.appendGeometry(key);
+  c.buildKey(frame, key);
 
   const bool onSameBody =
       rb ? (c.rigidbody_ == rb && c.body_ == rb->body_) : (c.ownBody_ && c.body_ == c.ownBody_);
@@ -384,19 +412,23 @@ void PhysicsWorld::prepareBodies(float dt) {
 }
 
 void PhysicsWorld::writeBackBodies() {
-  // Parents first: writing a parent moves its children, whose own poses come after.
-  std::vector<std::pair<int, Rigidbody2D*>> moved;
+  // Parents first: writing a parent moves its children, whose own poses come after. Bodies of
+  // one depth keep the world's order; the list keeps its storage from step to step.
+  std::vector<MovedBody>& moved = movedScratch_;
+  moved.clear();
   for (Rigidbody2D* rb : bodies_) {
     const b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsEnabled() || rb->drivenThisStep_) continue;
     if (toGlm(b->GetPosition()) == rb->stepStartPosition_ && b->GetAngle() == rb->stepStartAngle_) {
       continue;
     }
-    moved.emplace_back(depthOf(rb->transform()), rb);
+    moved.push_back({depthOf(rb->transform()), moved.size(), rb});
   }
-  std::stable_sort(moved.begin(), moved.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (const auto& [depth, rb] : moved) {
+  std::sort(moved.begin(), moved.end(), [](const MovedBody& x, const MovedBody& y) {
+    return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+  });
+  for (const MovedBody& m : moved) {
+    Rigidbody2D* rb = m.body;
     const b2Body* b = rb->body_;
     Transform& t = rb->transform();
     const glm::vec2 p = toGlm(b->GetPosition());

@@ -86,6 +86,8 @@ class PhysicsWorld : public System {
   // Puts the collider's fixtures on the right body, in the right place; rebuilds only when
   // something they depend on changed.
   void attach(Collider& c);
+  // Whether nothing the collider's fixtures depend on changed since attach() last looked.
+  bool unchangedSinceChecked(Collider& c);
   void destroyFixtures(Collider& c);
   Rigidbody2D* nearestBody(const GameObject& object) const;
 
@@ -105,6 +107,12 @@ class PhysicsWorld : public System {
   std::vector<Rigidbody2D*> bodies_;
   std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;
   std::vector<Collider*> colliders_;
+  struct MovedBody {
+    int depth;
+    std::size_t order;
+    Rigidbody2D* body;
+  };
+  std::vector<MovedBody> movedScratch_;
 };
 
 }  // namespace eng

@@ -18,6 +18,14 @@ void PolygonCollider2D::appendGeometry(std::vector<float>& key) const {
   }
 }
 
+bool PolygonCollider2D::sameGeometry(const float* built, std::size_t count) const {
+  if (count != 2 * points.size()) return false;
+  for (glm::vec2 p : points) {
+    if (*built++ != p.x || *built++ != p.y) return false;
+  }
+  return true;
+}
+
 void PolygonCollider2D::reflect(TypeBuilder<PolygonCollider2D>& t) {
   t.base<Collider>().field("points", &PolygonCollider2D::points);
 }

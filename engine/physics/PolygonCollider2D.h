@@ -17,6 +17,7 @@ class PolygonCollider2D : public Collider {
  protected:
   void createFixtures(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) override;
   void appendGeometry(std::vector<float>& key) const override;
+  bool sameGeometry(const float* built, std::size_t count) const override;
 };
 
 }  // namespace eng

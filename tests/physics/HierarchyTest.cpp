@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestSupport.h"
 
@@ -71,6 +72,80 @@ TEST(Hierarchy, ACollidersBodyFollowsBodiesAddedAndRemovedAboveIt) {
   s.engine.runTicks(10);
   EXPECT_FLOAT_EQ(crate->transform().position().y, y);
   EXPECT_NEAR(hitX(*s.world, y + 0.5f), 2.5f, 1e-2f);
+}
+
+// A collider whose settings and pose in its body stay the same is not looked at again in full
+// at every step; each change it depends on must still reach its fixtures.
+TEST(Hierarchy, AColliderLeftAloneStillFollowsEveryChangeItsShapeDependsOn) {
+  struct Scene {
+    PhysicsScene s;
+    eng::GameObject* root = s.object("Root", {0.0f, 0.0f});
+    eng::Rigidbody2D* rootBody = s.body(root, eng::RigidbodyType2D::Kinematic);
+    eng::GameObject* cart = s.object("Cart", {0.0f, 0.0f}, 0.0f, &root->transform());
+    eng::Rigidbody2D* cartBody = s.body(cart, eng::RigidbodyType2D::Kinematic);
+    eng::GameObject* mount = s.object("Mount", {0.0f, 0.0f}, 0.0f, &cart->transform());
+    eng::GameObject* arm = s.object("Arm", {2.0f, 0.0f}, 0.0f, &mount->transform());
+    eng::CircleCollider2D* circle = s.circle(arm, 0.5f);
+    eng::GameObject* other = s.object("Other", {0.0f, 10.0f});
+    eng::Rigidbody2D* otherBody = s.body(other, eng::RigidbodyType2D::Kinematic);
+  };
+  struct Case {
+    const char* change;
+    std::function<eng::Rigidbody2D*(Scene&)> apply;  // the body the collider rides on after
+    float y;                                         // where the shape is now
+    float left;                                      // and its left edge there
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene& c) { return c.cartBody; }, 0.0f, 1.5f},
+      {"a body added between",
+       [](Scene& c) { return c.s.body(c.mount, eng::RigidbodyType2D::Kinematic); }, 0.0f, 1.5f},
+      {"its body removed",
+       [](Scene& c) {
+         c.s.engine.destroy(c.cartBody);
+         return c.rootBody;
+       },
+       0.0f, 1.5f},
+      {"moved to another body, local pose kept",
+       [](Scene& c) {
+         c.arm->transform().setParent(&c.other->transform(), false);
+         return c.otherBody;
+       },
+       10.0f, 1.5f},
+      {"its body's parent scaled",
+       [](Scene& c) {
+         c.root->transform().localScale = glm::vec3(2.0f);
+         return c.cartBody;
+       },
+       0.0f, 3.0f},
+      {"a transform between turned",
+       [](Scene& c) {
+         c.mount->transform().localRotation = 90.0f;
+         return c.cartBody;
+       },
+       2.0f, -0.5f},
+      {"its radius changed",
+       [](Scene& c) {
+         c.circle->radius = 1.0f;
+         return c.cartBody;
+       },
+       0.0f, 1.0f},
+      {"its offset changed",
+       [](Scene& c) {
+         c.circle->offset = {1.0f, 0.0f};
+         return c.cartBody;
+       },
+       0.0f, 2.5f},
+  };
+  for (const Case& k : cases) {
+    Scene c;
+    c.s.engine.runTicks(3);
+    ASSERT_EQ(c.circle->attachedRigidbody(), c.cartBody);
+    eng::Rigidbody2D* expected = k.apply(c);
+    // A destroyed body goes at the end of its tick; the step after finds the next one up.
+    c.s.engine.runTicks(2);
+    EXPECT_EQ(c.circle->attachedRigidbody(), expected) << k.change;
+    EXPECT_NEAR(hitX(*c.s.world, k.y), k.left, 1e-2f) << k.change;
+  }
 }
 
 TEST(Hierarchy, ADeactivatedSubtreeLeavesTheWorldAndComesBack) {
