@@ -110,6 +110,8 @@ class GameRule : public eng::Component {
   void GetGun();
   void getTestGun();
   void SetGun(GunBase& gun);
+  // The offered gun turned down: whether a special gun is in hand is as before the offer.
+  void DeclineGun();
   // Lower-case name of a gun by its template path ("Prefab/gun/win94" is "win94"), as the
   // event log names guns.
   static std::string GunLogName(const std::string& gunPath);
@@ -162,8 +164,12 @@ class GameRule : public eng::Component {
   void subscribe(bool add);
   // The event log's line for the end of a normal level.
   void logLevelEnd(bool won) const;
+  // Keeps whether a special gun is in hand, for a gun offer about to be shown.
+  void rememberHandBeforeOffer();
 
   bool over_ = false;
+  // Whether a special gun was in hand when the gun offer on screen was drawn.
+  bool specialGunBeforeOffer_ = false;
   // Shots counted and targets hit in the level being played, for the event log.
   std::int32_t shots_ = 0;
   std::int32_t hits_ = 0;

@@ -39,12 +39,14 @@ void GameRule::GetGun() {
     return;
   }
   for (float& w : weights) w /= 100.0f;
+  rememberHandBeforeOffer();
   if (state) state->isSpecialGun = true;
   const std::int32_t k = ChooseRandom(weights);
   if (LevelUI* ui = UI.get()) ui->GunType(k);
 }
 
 void GameRule::getTestGun() {
+  rememberHandBeforeOffer();
   if (LevelUI* ui = UI.get()) ui->GunType(testGuntype);
   testGuntype = testGuntype >= static_cast<std::int32_t>(DataClass::Stagetable::GunCount) - 1
                     ? 0
@@ -66,6 +68,25 @@ void GameRule::SetGun(GunBase& gun) {
   EventLog::Write("gun_taken",
                   {{"index", index}, {"gun", GunLogName(gun.GunPath)}, {"bullets", gun.BullNum}});
   if (PlayController* player = control.get()) player->SetGun(gun);
+}
+
+void GameRule::rememberHandBeforeOffer() {
+  // A second offer over one still on screen must not take the first one's raised flag as the
+  // hand's.
+  const LevelUI* ui = UI.get();
+  const eng::GameObject* pop = ui ? ui->GunPop.get() : nullptr;
+  if (pop && pop->activeSelf()) return;
+  if (const GameInstance* state = GameInstance::instance.get()) {
+    specialGunBeforeOffer_ = state->isSpecialGun;
+  }
+}
+
+void GameRule::DeclineGun() {
+  // Left raised over the hand gun, the flag would never come down (there is no allowance to
+  // run out), and the hand gun's levels would stop counting towards the next offer.
+  if (GameInstance* state = GameInstance::instance.get()) {
+    state->isSpecialGun = specialGunBeforeOffer_;
+  }
 }
 
 std::string GameRule::GunLogName(const std::string& gunPath) {

@@ -11,9 +11,10 @@ namespace {
 
 // The names the canvases give their close and "no" buttons, and "BackToMain", the way out of
 // the game-over screen once no offer is left on it.
-constexpr std::array<std::string_view, 9> kCloseNames = {
-    "MissSetting", "NoThanks", "NoKeep",    "Close",     "CloseButton",
-    "No",          "Cancel",   "CloseGift", "BackToMain"};
+constexpr std::array<std::string_view, 13> kCloseNames = {
+    "MissSetting", "NoThanks",  "NoKeep",      "Close",        "CloseButton",   "No",
+    "Cancel",      "CloseGift", "CloseGunPop", "CloseBombPop", "CloseLaserPop", "CloseInfinitePop",
+    "BackToMain"};
 
 void collect(eng::GameObject& node, eng::Button*& last) {
   if (!node.activeInHierarchy()) return;

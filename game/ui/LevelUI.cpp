@@ -630,6 +630,9 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("SetBomb", &LevelUI::SetBomb)
       .op("SetLaser", &LevelUI::SetLaser)
       .op("SetUnuseButtle", &LevelUI::SetUnuseButtle)
+      .op("CloseBombPop", &LevelUI::CloseBombPop)
+      .op("CloseLaserPop", &LevelUI::CloseLaserPop)
+      .op("CloseInfinitePop", &LevelUI::CloseInfinitePop)
       .op("OpenGift", &LevelUI::OpenGift)
       .op("CloseGift", &LevelUI::CloseGift)
       .op("AddBullNum", &LevelUI::AddBullNum)
@@ -639,6 +642,7 @@ void LevelUI::reflect(eng::TypeBuilder<LevelUI>& t) {
       .op("CreatFreeze", &LevelUI::CreatFreeze)
       .op("ResetProp", &LevelUI::ResetProp)
       .op("SetGun", &LevelUI::SetGun)
+      .op("CloseGunPop", &LevelUI::CloseGunPop)
       .op("GetTestGun", &LevelUI::GetTestGun)
       .op("GetAdGun", &LevelUI::GetAdGun);
   reflectSpecial(t);

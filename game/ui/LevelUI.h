@@ -245,6 +245,11 @@ class LevelUI : public eng::Component {
   void SetBomb();
   void SetLaser();
   void SetUnuseButtle();
+  // The prop pop-ups' "No thanks": the prop is not taken and play goes on as after a declined
+  // gift.
+  void CloseBombPop();
+  void CloseLaserPop();
+  void CloseInfinitePop();
   void ShowGiftPop(Events::Event& e);
   void OpenGift();
   void CloseGift();
@@ -293,6 +298,8 @@ class LevelUI : public eng::Component {
   // ---- the gun pop-up and the gun offer ----
   void GunType(std::int32_t type);
   void SetGun();
+  // The gun pop-up's "No thanks": the gun in hand stays, and play goes on.
+  void CloseGunPop();
   void GetTestGun();
   void GetAdGun();
   // The gun the open gun pop-up shows, or none.
@@ -329,6 +336,7 @@ class LevelUI : public eng::Component {
   // `field` name the log line that records it.
   void addProp(const std::string& key, const char* prop, const char* event, const char* field);
   void claimProp(const eng::Ref<eng::GameObject>& pop, const std::string& key, const char* prop);
+  void declineProp(const eng::Ref<eng::GameObject>& pop, const char* prop);
   void refreshProp(const std::string& key);
   void effect(const std::string& path);
   void showKindScreen(const char* flag, const std::string& music);

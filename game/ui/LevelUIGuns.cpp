@@ -50,6 +50,21 @@ void LevelUI::SetGun() {
   }
 }
 
+void LevelUI::CloseGunPop() {
+  setShown(GunPop, false);
+  GameRule* r = rules();
+  if (r) r->DeclineGun();
+  if (const GunBase* g = SetGuns.get()) {
+    std::int32_t index = -1;
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+      if (guns[i].get() == g) index = static_cast<std::int32_t>(i);
+    }
+    EventLog::Write("gun_declined", {{"index", index}, {"gun", GameRule::GunLogName(g->GunPath)}});
+  }
+  Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+  ReleaseWaitingNextLevel();
+}
+
 void LevelUI::GetTestGun() {
   if (GameRule* r = rules()) r->getTestGun();
 }

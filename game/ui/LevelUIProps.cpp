@@ -139,6 +139,25 @@ void LevelUI::SetUnuseButtle() {
   claimProp(infinitePop, PlayerSaver::INFINTEBULLNUM, kInfinite);
 }
 
+void LevelUI::declineProp(const eng::Ref<eng::GameObject>& pop, const char* prop) {
+  setShown(pop, false);
+  EventLog::Write("prop_declined", {{"prop", prop}});
+  resumePlay();
+  ReleaseWaitingNextLevel();
+}
+
+void LevelUI::CloseBombPop() {
+  declineProp(BombPop, kBomb);
+}
+
+void LevelUI::CloseLaserPop() {
+  declineProp(LaserPop, kLaser);
+}
+
+void LevelUI::CloseInfinitePop() {
+  declineProp(infinitePop, kInfinite);
+}
+
 void LevelUI::ShowBombUI() {
   setShown(BombPop, true);
 }

@@ -373,6 +373,8 @@ TEST_F(Props, EveryStockChangeIsOneEventLine) {
   ASSERT_TRUE(press("UseLaser"));  // used
   ui->ShowBombUI();
   ASSERT_TRUE(press("SetBomb"));  // claimed
+  ui->ShowLaserUI();
+  ASSERT_TRUE(press("CloseLaserPop"));  // declined: none saved
   Events::GameEvents::DispatchEvent(Events::ShowGiftEvent());
   ASSERT_TRUE(press("CloseGift"));
   Events::GameEvents::DispatchEvent(Events::PropEvent(Events::PropEvent::SLOW));
@@ -390,6 +392,7 @@ TEST_F(Props, EveryStockChangeIsOneEventLine) {
                        R"({"event":"offer_taken","offer":"laser"})",
                        R"({"event":"prop_used","prop":"laser"})",
                        R"({"event":"prop_claimed","prop":"bomb"})",
+                       R"({"event":"prop_declined","prop":"laser"})",
                        R"({"event":"gift_declined"})",
                        R"({"event":"speed_prop","type":"slow"})",
                    }));

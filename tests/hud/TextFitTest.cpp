@@ -70,6 +70,17 @@ const std::map<std::string, std::string>& containers() {
       {"GameOver/Panel/gameoverHightText", "GameOver/Panel"},
       {"GunPop/Panel/GunTitle", "GunPop/Panel"},
       {"GunPop/Panel/GunDes", "GunPop/Panel"},
+      // The pop-ups' buttons, each label filling its button.
+      {"GunPop/Panel/SetGun/Label", "GunPop/Panel"},
+      {"GunPop/Panel/CloseGunPop/Label", "GunPop/Panel"},
+      {"GiftPop/Panel/OpenGift/Label", "GiftPop/Panel"},
+      {"GiftPop/Panel/CloseGift/Label", "GiftPop/Panel"},
+      {"BombPop/Panel/SetBomb/Label", "BombPop/Panel"},
+      {"BombPop/Panel/CloseBombPop/Label", "BombPop/Panel"},
+      {"LaserPop/Panel/SetLaser/Label", "LaserPop/Panel"},
+      {"LaserPop/Panel/CloseLaserPop/Label", "LaserPop/Panel"},
+      {"infinitePop/Panel/SetUnuseButtle/Label", "infinitePop/Panel"},
+      {"infinitePop/Panel/CloseInfinitePop/Label", "infinitePop/Panel"},
       {"SpecialScorePanel/Panel/SpecialSecord", "SpecialScorePanel/Panel"},
       {"SpecialScorePanel/Panel/SpecialTimeScord", "SpecialScorePanel/Panel"},
   };
@@ -83,6 +94,13 @@ const std::map<std::string, std::string>& neighbours() {
       {"MainLeveUi/leftBull/BullNum", "MainLeveUi/leftBull/BullIcon"},
       {"NextLevelPanel/NextLevelBox/AddButtleText",
        "NextLevelPanel/NextLevelBox/NextLevelText/Image"},
+      // A pop-up's "No thanks" under its yes, and the gun's words above both.
+      {"GunPop/Panel/CloseGunPop/Label", "GunPop/Panel/SetGun"},
+      {"GunPop/Panel/GunDes", "GunPop/Panel/SetGun"},
+      {"GiftPop/Panel/CloseGift/Label", "GiftPop/Panel/OpenGift"},
+      {"BombPop/Panel/CloseBombPop/Label", "BombPop/Panel/SetBomb"},
+      {"LaserPop/Panel/CloseLaserPop/Label", "LaserPop/Panel/SetLaser"},
+      {"infinitePop/Panel/CloseInfinitePop/Label", "infinitePop/Panel/SetUnuseButtle"},
   };
   return values;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -99,6 +101,16 @@ class GameFlow : public ::testing::Test {
     const bool pressed = eng::ScriptRunner::press(engine_, name);
     engine_.tick();
     return pressed;
+  }
+
+  // The back key as SDL delivers it from a keyboard (Android's back key arrives as AC_BACK),
+  // and the tick that handles it.
+  void pressBack(SDL_Keycode key = SDLK_ESCAPE) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = key;
+    engine_.system<eng::Input>()->handleSdlEvent(ev);
+    engine_.tick();
   }
 
   bool playing() {

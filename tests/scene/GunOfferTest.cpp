@@ -62,6 +62,16 @@ TEST_F(GunOffer, TakeTheOfferedGunSpendItsAllowanceAndGetTheHandGunBack) {
   EXPECT_EQ(rule()->SpeicaGunlBull, allowance);
   EXPECT_TRUE(playing());
 
+  // Another gun turned down: the rifle stays in hand, still a special gun with its allowance.
+  rule()->GetGun();
+  ASSERT_TRUE(isActive("GunPop"));
+  ASSERT_TRUE(press("CloseGunPop"));
+  EXPECT_FALSE(isActive("GunPop"));
+  EXPECT_TRUE(state()->isSpecialGun);
+  EXPECT_EQ(gunPathInHand(), "Prefab/gun/win94");
+  EXPECT_EQ(rule()->SpeicaGunlBull, allowance);
+  EXPECT_TRUE(playing());
+
   // Spend the allowance on the disc, with bullets enough to keep the level alive.
   rule()->AddBull(allowance + 10);
   for (int shot = 0; shot < allowance; ++shot) {

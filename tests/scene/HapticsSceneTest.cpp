@@ -3,6 +3,7 @@
 // event log has a "haptic" line per vibration: that is what these tests read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "GameFlowFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
+#include "game/core/DateManager.h"
 #include "game/core/GameOption.h"
 #include "game/services/EventLog.h"
 #include "game/ui/LevelUI.h"
@@ -45,6 +47,32 @@ class Haptics : public GameFlow {
     ASSERT_TRUE(press("StartGame"));
     ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu" && rule(); }, 20));
     ASSERT_TRUE(enterPlay());
+  }
+  // The fifth level's one bottle is shot, and the special level after it, a happy one whose
+  // one thrown bottle and falling object are let go, plays to its result; the haptic lines
+  // from the special level's start.
+  std::vector<std::string> feltThroughASpecialLevel() {
+    openMain();
+    DateManager tables;
+    tables.stagetables = std::vector<DataClass::Stagetable>(7, row("1,1", 8));
+    DataClass::Specialstagetable happy;
+    happy.type = 0;
+    happy.target = "1,1";
+    happy.power = "3,5;9,11";
+    tables.specialstables = {happy};
+    state()->date = tables;
+    state()->Level = 3;  // a continued game: level index 4 comes next
+    state()->isContinueGame = true;
+    engine().loadScene("Menu");
+    EXPECT_TRUE(tickUntil([&] { return rule() != nullptr; }, 10));
+    EXPECT_TRUE(enterPlay());
+    EXPECT_TRUE(shootTarget());
+    EXPECT_TRUE(rule()->isSpaiclLevel);
+    const std::size_t before = felt().size();
+    EXPECT_TRUE(tickUntil([&] { return isActive("SpecialScorePanel"); }, 6000))
+        << "the special level never ended";
+    const std::vector<std::string> all = felt();
+    return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
   }
   void loseLevel() {
     while (rule()->isGameing) ASSERT_TRUE(shootDisc());
@@ -97,6 +125,19 @@ TEST_F(Haptics, TheVibrateSwitchOffMeansNoneAtAllAndIsStored) {
   ASSERT_TRUE(press("ChangeVibrate"));
   EXPECT_TRUE(GameOption::Vibrate());
   EXPECT_EQ(felt(), (std::vector<std::string>{"SelectionChange:75"}));
+}
+
+TEST_F(Haptics, ASpecialLevelsResultIsASuccessInTheHand) {
+  const std::vector<std::string> special = feltThroughASpecialLevel();
+  ASSERT_FALSE(special.empty());
+  EXPECT_EQ(special.back(), "Success:200");
+  EXPECT_EQ(std::count(special.begin(), special.end(), "Success:200"), 1) << "once per result";
+}
+
+TEST_F(Haptics, ASpecialLevelsResultIsNotFeltWithTheSwitchOff) {
+  GameOption::Vibrate(false);
+  const std::vector<std::string> special = feltThroughASpecialLevel();
+  EXPECT_TRUE(special.empty()) << special.front();
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // play and quits from the menu only when pressed twice.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -177,21 +175,12 @@ TEST_F(PauseAndBack, AScriptedFocusLossTakesTheSamePath) {
   EXPECT_TRUE(engine().paused());
 }
 
-// Escape as SDL delivers it from a keyboard (Android's back key arrives as AC_BACK).
-void pressEscape(eng::Engine& engine, SDL_Keycode key = SDLK_ESCAPE) {
-  SDL_Event ev{};
-  ev.type = SDL_KEYDOWN;
-  ev.key.keysym.sym = key;
-  engine.system<eng::Input>()->handleSdlEvent(ev);
-  engine.tick();
-}
-
 TEST_F(PauseAndBack, BackInPlayOpensTheSettingsAndClosesThemAsTheirCloseButton) {
   ASSERT_NO_FATAL_FAILURE(startNewGame());
-  pressEscape(engine());
+  pressBack();
   EXPECT_TRUE(settingsShown());
   EXPECT_TRUE(engine().paused());
-  pressEscape(engine(), SDLK_AC_BACK);
+  pressBack(SDLK_AC_BACK);
   EXPECT_FALSE(settingsShown());
   EXPECT_FALSE(engine().paused());
   EXPECT_TRUE(playing());
@@ -211,7 +200,7 @@ TEST_F(PauseAndBack, BackOnTheGameOverScreenPressesItsNoThenItsWayHome) {
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->gameObject().name == "NoThanks" || top->gameObject().name == "BackToMain")
         << top->gameObject().name;
-    pressEscape(engine());
+    pressBack();
     engine().tick();
   }
   EXPECT_EQ(engine().sceneName(), "Main");
@@ -222,7 +211,7 @@ TEST_F(PauseAndBack, TheSettingsPanelIsOnTopOfTheGameOverScreen) {
   while (rule()->isGameing) ASSERT_TRUE(shootDisc());
   ASSERT_TRUE(tickUntil([&] { return isActive("GameOver"); }, 600));
   hud()->ShowSetting();
-  pressEscape(engine());
+  pressBack();
   EXPECT_FALSE(settingsShown());
   EXPECT_EQ(engine().sceneName(), "Menu");
   EXPECT_TRUE(isActive("GameOver"));
@@ -232,28 +221,28 @@ TEST_F(PauseAndBack, BackOnTheMenuClosesItsPopUpsThenQuitsOnlyOnASecondPressWith
   openMain();
   ASSERT_TRUE(press("ShowSetting"));
   ASSERT_TRUE(isActive("SettingPop"));
-  pressEscape(engine());
+  pressBack();
   EXPECT_FALSE(isActive("SettingPop"));
   EXPECT_FALSE(engine().quitRequested());
   // The continue offer, as a saved game brings it up.
   prefs().setInt(PlayerSaver::CANLOADGAME, 1);
   ASSERT_TRUE(press("StartGame"));
   ASSERT_TRUE(isActive("KeepPop"));
-  pressEscape(engine());
+  pressBack();
   // "No" to the offer: a new game starts, as the button does.
   ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu"; }, 20));
 
   openMain();
-  pressEscape(engine());
+  pressBack();
   EXPECT_TRUE(isActive("QuitNotice"));
   EXPECT_FALSE(engine().quitRequested());
   // Too late for a second press: the notice goes and the next press asks again.
   engine().runTicks(2 * 120 + 10);
   EXPECT_FALSE(isActive("QuitNotice"));
-  pressEscape(engine());
+  pressBack();
   EXPECT_FALSE(engine().quitRequested());
   engine().runTicks(120);
-  pressEscape(engine());
+  pressBack();
   EXPECT_TRUE(engine().quitRequested());
 }
 
