@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/app/DialogText.h"
 #include "engine/app/Modules.h"
 #include "engine/app/Report.h"
 #include "engine/app/ScriptRunner.h"
@@ -62,9 +63,11 @@ int App::run() {
     // the first frame rather than run a game that waits forever.
     const std::string message = std::string("the game cannot start: ") + ex.what();
     Log::error(message);
-    if (!options_.headless) {
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "The game cannot start", message.c_str(),
-                               nullptr);
+    if (!options_.headless &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "The game cannot start",
+                                 wrapForDialog(message).c_str(), nullptr) != 0) {
+      // No box could be drawn (an X server without fonts): the log above is all there is.
+      Log::warning(std::string("no message box: ") + SDL_GetError());
     }
     return 1;
   }
