@@ -271,6 +271,9 @@ void GameRule::Relive(std::int32_t bullets) {
   if (const GameInstance* state = GameInstance::instance.get()) {
     EventLog::Write("relive", {{"score", state->Secord}, {"bullets", BullNum}});
   }
+  // The losing volley broke the last target after the end: nothing is left to shoot at, so
+  // the level the player came back to is won.
+  if (!isSpaiclLevel && BottleNum == 0) CheckIsGameOver();
 }
 
 void GameRule::logLevelEnd(bool won) const {
@@ -382,7 +385,13 @@ void GameRule::ReportContinue() {
 }
 
 void GameRule::isBreakOneBottle(Events::Event& e) {
-  if (over_) return;
+  if (over_) {
+    // A bullet of the losing volley still in flight breaks its target all the same. It neither
+    // scores nor ends the game again, but the target is gone: counted out, or a relived level
+    // would wait for good for a target that is no longer there.
+    --BottleNum;
+    return;
+  }
   feelBreak(e);
   --BottleNum;
   Roulette* wheel = roulette.get();

@@ -103,7 +103,18 @@ void GameRule::StopInfiniteBull() {
   GameInstance* state = GameInstance::instance.get();
   if (!state) return;
   state->isInfinite = false;
-  BullNum = state->BullNum;
+  // The prop can run on into a level with unlimited bullets of its own (a gallery after a
+  // level won under it). That level stays unlimited: handing it the bank would let it be lost.
+  // The bank stays in the state as the carried count, as it does across any unlimited level.
+  bool unlimited = false;
+  if (!isSpaiclLevel) {
+    try {
+      unlimited = StageRow(state->Level).originalBullet < 0;
+    } catch (const eng::ContentError&) {
+      // A level without a row has no bullet rule to keep; the bank comes back as usual.
+    }
+  }
+  if (!unlimited) BullNum = state->BullNum;
   hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
 }
 

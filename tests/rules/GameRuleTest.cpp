@@ -221,6 +221,26 @@ TEST_F(Rules, ALevelStartedUnderTheInfiniteBulletsPropBanksItsBullets) {
   EXPECT_FALSE(ui->bullSlider->activeSelf());
 }
 
+TEST_F(Rules, InfiniteBulletsRunningOutInAnUnlimitedLevelLeaveItUnlimited) {
+  // A gallery entered while the prop still runs from the level before, whose 7 bullets are
+  // banked.
+  makeScene({stage(-1, 0, "1,3")}, {}, 0, 7);
+  state->isInfinite = true;
+  rules->init();
+  ASSERT_EQ(rules->BullNum, -1);
+  rules->StopInfiniteBull();
+  EXPECT_FALSE(state->isInfinite);
+  EXPECT_EQ(rules->BullNum, -1) << "the bank is not the gallery's count";
+  for (int i = 0; i < 10; ++i) {
+    hit(0);
+    rules->CheckIsGameOver();
+  }
+  EXPECT_TRUE(rules->isGameing) << "bullets never end an unlimited level";
+  breakTargets(3);
+  EXPECT_FALSE(rules->isGameing);
+  EXPECT_EQ(state->BullNum, 7) << "the bank is carried as it was";
+}
+
 TEST_F(Rules, TheKeepComboButtonNeedsARewardedVideoAndLastsThreeShots) {
   struct Case {
     bool ad;

@@ -187,6 +187,47 @@ TEST_F(LevelRulesScene, LastBulletOnTheDiscEndsTheGame) {
   EXPECT_TRUE(tickUntil([&] { return isActive("GameOver"); }, 600)) << "the game-over screen";
 }
 
+// A volley ends the level on the disc while another of its bullets is still on its way to a
+// bottle, which breaks after the game-over screen is up; the player takes the relive.
+class LateBreakScene : public LevelRulesScene {
+ protected:
+  // Loses a level of `target` bottles with 2 bullets, then breaks one bottle the way that late
+  // bullet's contact does, and takes the relive.
+  void loseThenBreakOneLate(const char* target) {
+    startLevel({row(target, 0), row("1,3", 8)});  // 0 + 0 + 2 bullets
+    ASSERT_TRUE(shootDisc());
+    ASSERT_TRUE(shootDisc());
+    ASSERT_FALSE(rule()->isGameing) << "lost";
+    std::vector<Target*> left;
+    for (Target* t : engine().findObjectsOfType<Target>()) {
+      if (!t->gameObject().isDestroyQueued()) left.push_back(t);
+    }
+    ASSERT_FALSE(left.empty());
+    left.front()->HitOn();
+    engine().tick();
+    ASSERT_TRUE(press("KeepLife"));
+  }
+  void expectWon() {
+    ASSERT_TRUE(tickUntil([&] { return isActive("NextLevel"); }, 600))
+        << "the relived level is never won";
+    ASSERT_TRUE(enterPlay());
+    EXPECT_EQ(state()->Level, 1);
+  }
+};
+
+TEST_F(LateBreakScene, TheRelivedLevelIsWonWithTheBottlesStillOnTheWheel) {
+  loseThenBreakOneLate("1,2");
+  ASSERT_TRUE(tickUntil([&] { return playing(); }, 600));
+  EXPECT_EQ(rule()->BottleNum, 1) << "the late break is counted";
+  ASSERT_TRUE(shootTarget());
+  expectWon();
+}
+
+TEST_F(LateBreakScene, TheRelivedLevelIsWonAtOnceWhenTheLateBulletTookTheLastBottle) {
+  loseThenBreakOneLate("1,1");
+  expectWon();
+}
+
 TEST_F(LevelRulesScene, MissEndsTheCombo) {
   startLevel({row("1,3", 8), row("1,3", 8)});
   ASSERT_TRUE(shootTarget());
