@@ -38,8 +38,17 @@ for ((j = 0; j < jobs; j++)); do
     --data-dir "$work/$j" --curve "$work/$j/curve.csv" "${extra[@]}" >"$work/$j/out.txt" 2>&1 &
   pids+=($!)
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
+# A process whose game stopped waiting (its own line says why) still writes the games it
+# played; the plot is drawn from those, and the script fails at the end.
+stopped=0
+for j in "${!pids[@]}"; do
+  if ! wait "${pids[$j]}"; then
+    stopped=1
+    echo "seeds from $((1000 + j * per)): $(grep -m1 '^stopped:' "$work/$j/out.txt" || tail -1 "$work/$j/out.txt")" >&2
+  fi
+done
 
 mkdir -p "$(dirname "$out")"
 "$py" tools/curve/plot_curve.py "$games" "${out%.png}.csv" "$out" "$work"/*/curve.csv
 echo "wrote $out and ${out%.png}.csv"
+exit "$stopped"

@@ -47,7 +47,8 @@ void AutoPlayer::reflect(eng::TypeBuilder<AutoPlayer>& t) {
       .field("lowBullets", &AutoPlayer::lowBullets)
       .field("fastWheel", &AutoPlayer::fastWheel)
       .field("holdTicks", &AutoPlayer::holdTicks)
-      .field("idleLimit", &AutoPlayer::idleLimit);
+      .field("idleLimit", &AutoPlayer::idleLimit)
+      .field("stallLimit", &AutoPlayer::stallLimit);
 }
 
 bool AutoPlayer::pressVisibleControl() {
@@ -147,7 +148,24 @@ void AutoPlayer::watchLevelEnd() {
                 state->Level + 1, rule->isSpaiclLevel ? "a special level" : "a screen");
     std::fflush(stdout);
     printSummary();
-    eng::engine().requestQuit();
+    eng::engine().requestQuit(1);
+  }
+  // In play, a level where no shot is fired and nothing breaks or scores for this long cannot
+  // end (no target ever comes in line, or one is counted that is not there): the same.
+  const Progress mark{rule->LevelShots(), rule->BottleNum, state->Secord, rule->SpecialScord,
+                      rule->SpecialBullnum};
+  if (!playing || mark != progress_) {
+    progress_ = mark;
+    progressSince_ = now;
+  }
+  if (playing && now - progressSince_ > stallLimit) {
+    std::printf("stopped: level %d made no progress for %d s (bullets %d, targets %d)\n",
+                state->Level + 1,
+                static_cast<int>((now - progressSince_) / eng::engine().time().targetFrameRate),
+                rule->BullNum, rule->BottleNum);
+    std::fflush(stdout);
+    printSummary();
+    eng::engine().requestQuit(1);
   }
   wasPlaying_ = playing;
 }

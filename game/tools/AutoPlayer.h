@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -40,8 +41,11 @@ class AutoPlayer : public eng::Component {
   float fastWheel = 0.8f;
   // How long it holds a gun that fires while held, in ticks: a stream of a few bullets.
   int holdTicks = 40;
-  // Ticks without play after which the run ends (the screens between levels take about 3 s).
+  // Ticks without play after which the run ends (the screens between levels take about 3 s),
+  // and ticks of play without a shot, a break or a point after which it ends; either way the
+  // process exits with 1.
   int idleLimit = 120 * 20;
+  int stallLimit = 120 * 60;
   // Games to play back to back in one run, each from the menu; with `seeded`, game g (from 0)
   // plays with the generator seeded `seed + g`.
   int games = 1;
@@ -116,4 +120,8 @@ class AutoPlayer : public eng::Component {
   DifficultyCurve curve_;
   int scoreAtStart_ = 0;
   int shotsAtStart_ = 0;
+  // What moves while a level is played: shots, targets left, score, special score and bullets.
+  using Progress = std::array<std::int32_t, 5>;
+  Progress progress_{};
+  std::int64_t progressSince_ = 0;
 };
