@@ -10,6 +10,7 @@
 #include "engine/app/Modules.h"
 #include "engine/app/Report.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/app/TickTiming.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -41,8 +42,15 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::run() {
+  if (options_.timing > 0) timing_ = std::make_unique<TickTiming>(options_.timing);
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
+  if (timing_) {
+    e.resources().setLoadListener([t = timing_.get()](std::string_view kind,
+                                                      std::string_view path) {
+      t->noteLoad(kind, path);
+    });
+  }
   if (options_.seed) e.random().seed(*options_.seed);
   for (auto it = options_.assetRoots.rbegin(); it != options_.assetRoots.rend(); ++it) {
     e.resources().addRoot(*it, true);
@@ -72,6 +80,7 @@ int App::run() {
     return 1;
   }
 
+  if (timing_) timing_->mark("set-up");
   RenderSystem* render = e.system<RenderSystem>();
   bool headless = options_.headless;
   if (render) {
@@ -89,6 +98,7 @@ int App::run() {
     headless = render->headless();
     tellInputScreenSize(e, render->screenSize());
   }
+  if (timing_) timing_->mark("device");
 
   if (options_.script) {
     try {
@@ -106,9 +116,11 @@ int App::run() {
     e.runShutdownHooks();
     return 1;
   }
+  if (timing_) timing_->mark("scene");
 
   loop(headless);
 
+  if (timing_) timing_->beginShutdown();
   e.runShutdownHooks();
   if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
   const std::int64_t lastTick = e.time().frameCount;
@@ -118,6 +130,7 @@ int App::run() {
   // with nothing new the file is left as it is.
   prefs_->save();
   prefs_.reset();
+  if (timing_) timing_->print();
   // A picture was asked for: a run that ends without it has failed, whatever else went well.
   if (options_.previewing()) return exitCode;
   if (options_.screenshot && !screenshotSaved_) {
@@ -141,7 +154,9 @@ bool App::finished() const {
 
 void App::tickOnce() {
   Engine& e = *engine_;
+  if (timing_) timing_->beginTick(e.time().frameCount + 1, e.sceneName());
   e.tick();
+  if (timing_) timing_->endTick();
   // A preview saves its own picture once its level is up.
   if (options_.previewing()) return;
   if (options_.screenshot && e.time().frameCount == options_.screenshotTick) {
@@ -241,6 +256,7 @@ void App::loop(bool headless) {
       pumpEvents();
       if (finished()) break;
       tickOnce();
+      if (timing_) timing_->firstFrameShown();
     }
     return;
   }
@@ -272,6 +288,7 @@ void App::loop(bool headless) {
     if (render && render->isOpen()) {
       render->draw();
       render->present();  // waits for vsync
+      if (timing_ && ran > 0) timing_->firstFrameShown();
     } else {
       SDL_Delay(1);
     }

@@ -13,6 +13,7 @@ namespace eng {
 // Runs a game on the engine: parses the command line, sets up the engine and its systems,
 // loads the first scene and runs the frame loop until the game quits or the ticks run out.
 class PreferenceStore;
+class TickTiming;
 
 class App {
  public:
@@ -51,6 +52,7 @@ class App {
   AppOptions options_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TickTiming> timing_;  // --timing only
   std::vector<Setup> setups_;
   std::vector<std::string> reportTypes_;
   bool paused_ = false;

@@ -42,7 +42,7 @@ std::string AppOptions::usage() {
          "            [--report FILE.json] [--events FILE.jsonl]\n"
          "            [--autoplay [--games N] [--curve FILE.csv]]\n"
          "            [--assets DIR] [--window WIDTHxHEIGHT] [--preview LEVEL]\n"
-         "            [--levels-sheet FILE.png] [--last-level N] [--help]\n";
+         "            [--levels-sheet FILE.png] [--last-level N] [--timing N] [--help]\n";
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
@@ -87,6 +87,10 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.games = static_cast<int>(n);
     } else if (a == "--curve") {
       o.curve = value();
+    } else if (a == "--timing") {
+      const std::int64_t n = parseInteger(a, value(), 1);
+      if (n > 1000) throw std::invalid_argument("--timing lists at most 1000 ticks");
+      o.timing = static_cast<int>(n);
     } else if (a == "--assets") {
       o.assetRoots.push_back(value());
     } else if (a == "--preview") {

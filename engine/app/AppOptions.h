@@ -24,6 +24,7 @@ struct AppOptions {
   int games = 1;                               // games the autoplay plays back to back
   std::optional<std::filesystem::path> curve;  // the autoplay's per-level table, CSV
   bool help = false;                           // print the usage and run nothing
+  int timing = 0;  // print start-up and shutdown times and this many of the slowest ticks
   std::vector<std::string> assetRoots;
   // The window's starting size; the game draws at its design size inside it, letterboxed.
   static constexpr int kSmallestWindow = 64;

@@ -72,6 +72,7 @@ std::shared_ptr<AudioClip> AudioSystem::clip(std::string_view resourcePath) {
   if (it != clips_.end()) return it->second;
   std::shared_ptr<AudioClip> made;
   if (auto file = resources_.find(resourcePath, {".wav", ".ogg"})) {
+    resources_.noteLoad("sound", resourcePath);
     made = std::make_shared<AudioClip>(std::string(resourcePath), *file);
     if (open_ && !made->decode(frequency_, outputChannels_, bytesPerSample_)) made.reset();
   } else {

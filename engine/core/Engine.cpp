@@ -527,6 +527,7 @@ void Engine::loadScene(const std::string& name) {
 void Engine::loadSceneNow(const std::string& name) {
   // Check the scene exists before tearing the old one down.
   const Json& scene = resources_.json("Scenes/" + name);
+  resources_.noteLoad("scene", name);
   // An onDestroy of the old scene may make objects (a last burst, the next thrown bottle):
   // they belong to the old scene too, and go in the next round.
   for (int round = 0; round < kMaxReleaseRounds; ++round) {

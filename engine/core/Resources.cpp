@@ -47,6 +47,7 @@ const Json& Resources::json(std::string_view resourcePath) {
   if (it != jsonCache_.end()) return it->second;
   auto file = find(resourcePath, {".json"});
   if (!file) throw ContentError("no resource \"" + std::string(resourcePath) + "\"");
+  noteLoad("json", resourcePath);
   std::ifstream in(*file, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();

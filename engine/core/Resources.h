@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,9 +34,19 @@ class Resources {
   const Json& json(std::string_view resourcePath);
   void clearCache() { jsonCache_.clear(); }
 
+  // Every read of content from disk (a template parsed, a picture or a sound decoded, a scene
+  // built) is told to the listener, if one is set: that is how a timing report says what a
+  // slow tick was doing.
+  using LoadListener = std::function<void(std::string_view kind, std::string_view resourcePath)>;
+  void setLoadListener(LoadListener listener) { loadListener_ = std::move(listener); }
+  void noteLoad(std::string_view kind, std::string_view resourcePath) const {
+    if (loadListener_) loadListener_(kind, resourcePath);
+  }
+
  private:
   std::vector<std::filesystem::path> roots_;
   std::map<std::string, Json, std::less<>> jsonCache_;
+  LoadListener loadListener_;
 };
 
 }  // namespace eng

@@ -34,6 +34,7 @@ TextureCache::Entry& TextureCache::load(std::string_view resourcePath) {
     Log::warning("no picture \"" + std::string(resourcePath) + "\"");
     return e;
   }
+  resources_.noteLoad("picture", resourcePath);
   SDL_Surface* surface = IMG_Load(file->string().c_str());
   if (!surface) {
     e.missing = true;

@@ -352,6 +352,7 @@ SDL_Texture* UiSystem::alphaMask(const std::string& spritePath) {
   if (auto it = masks_.find(spritePath); it != masks_.end()) return it->second;
   SDL_Texture*& mask = masks_[spritePath];
   const auto file = engine_.resources().find(spritePath, {".png"});
+  engine_.resources().noteLoad("mask", spritePath);
   SDL_Surface* loaded = file ? IMG_Load(file->string().c_str()) : nullptr;
   SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
@@ -372,6 +373,7 @@ TTF_Font* UiSystem::font(const std::string& resourcePath, int pixelSize, int out
   const auto key = std::make_tuple(resourcePath, pixelSize, outlinePx);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"});
+  engine_.resources().noteLoad("font", resourcePath + " " + std::to_string(pixelSize));
   TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), pixelSize) : nullptr;
   if (!f) {
     if (!missingFonts_[resourcePath]) {

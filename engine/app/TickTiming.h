@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// The --timing report of a run: how long start-up took to the first frame, the slowest ticks
+// with what each of them read from disk, and how long the shutdown took. Ticks are ranked by
+// the main thread's processor time, which a busy machine does not inflate the way it does the
+// wall clock (both are shown). It costs four clock reads a tick and is made only when asked
+// for, so the shipped loop never carries it.
+class TickTiming {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit TickTiming(int worstCount);
+
+  void noteLoad(std::string_view kind, std::string_view resourcePath);
+  // Marks the end of a stage of start-up ("set-up", "device", "scene"), timed from the last.
+  void mark(std::string_view stage);
+  void beginTick(std::int64_t frame, const std::string& scene);
+  void endTick();
+  // The first frame is on screen (a windowed run) or ticked (a headless one).
+  void firstFrameShown();
+  void beginShutdown() { shutdownStart_ = Clock::now(); }
+  // Prints the report to standard output.
+  void print() const;
+
+  // When the process started, as near as a program can tell (static initialisation).
+  static Clock::time_point processStart();
+
+ private:
+  struct Tick {
+    double ms = 0.0;     // processor time of the main thread
+    double wallMs = 0.0;
+    std::int64_t frame = 0;
+    std::string scene;
+    std::string loads;
+    int sinceScene = 0;  // 0: the tick that loaded its scene, 1: the scene's first tick
+    bool sceneLoaded = false;
+  };
+  static double msBetween(Clock::time_point a, Clock::time_point b);
+  void keep(Tick tick, std::vector<Tick>& list) const;
+
+  int worstCount_;
+  std::vector<std::pair<std::string, Clock::time_point>> marks_;
+  Clock::time_point firstFrame_{};
+  Clock::time_point shutdownStart_{};
+  Clock::time_point tickStart_{};
+  double cpuStartMs_ = 0.0;
+  Tick current_;
+  int ticksSinceScene_ = 2;
+  std::int64_t ticks_ = 0;
+  double totalMs_ = 0.0;
+  double totalWallMs_ = 0.0;
+  double worstSteadyMs_ = 0.0;  // slowest tick after the first frame of its scene
+  double worstSteadyWallMs_ = 0.0;
+  std::int64_t steadyOver2ms_ = 0;
+  std::vector<Tick> worst_;
+  std::vector<Tick> worstSteady_;
+};
+
+}  // namespace eng
