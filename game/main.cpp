@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
+#include "engine/app/ScenePreloader.h"
 #include "game/GameTypes.h"
+#include "game/SceneAssets.h"
 #include "game/core/DateManager.h"
 #include "game/services/EventLog.h"
 #include "game/tools/AutoPlayer.h"
@@ -9,6 +11,9 @@ int main(int argc, char** argv) {
   return eng::App::main(argc, argv,
                         [](eng::Engine& engine, const eng::AppOptions& options) {
                           registerGameTypes();
+                          if (auto* preloader = engine.system<eng::ScenePreloader>()) {
+                            registerSceneAssets(*preloader);
+                          }
                           // Every row is checked here: a table that cannot be played stops
                           // the start-up with its file, row and field.
                           DateManager::Load();

@@ -9,6 +9,7 @@
 #include "engine/app/DialogText.h"
 #include "engine/app/Modules.h"
 #include "engine/app/Report.h"
+#include "engine/app/ScenePreloader.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/TickTiming.h"
 #include "engine/audio/AudioSystem.h"
@@ -46,10 +47,10 @@ int App::run() {
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
   if (timing_) {
-    e.resources().setLoadListener([t = timing_.get()](std::string_view kind,
-                                                      std::string_view path) {
-      t->noteLoad(kind, path);
-    });
+    e.resources().setLoadListener(
+        [t = timing_.get()](std::string_view kind, std::string_view path) {
+          t->noteLoad(kind, path);
+        });
   }
   if (options_.seed) e.random().seed(*options_.seed);
   for (auto it = options_.assetRoots.rbegin(); it != options_.assetRoots.rend(); ++it) {
@@ -64,6 +65,7 @@ int App::run() {
   // card (or log its absence), unless the caller chose a driver.
   if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   installAllModules(e, options_);
+  e.addSystem(std::make_unique<ScenePreloader>(e));
   try {
     for (auto& setup : setups_) setup(e, options_);
   } catch (const std::exception& ex) {
@@ -83,21 +85,26 @@ int App::run() {
   if (timing_) timing_->mark("set-up");
   RenderSystem* render = e.system<RenderSystem>();
   bool headless = options_.headless;
-  if (render) {
+  // A headless run that is asked for no picture draws nothing: it goes without a renderer,
+  // which spares it the graphics driver's start-up and memory. Everything but drawing works
+  // the same without one.
+  const bool drawing = !headless || options_.screenshot || options_.previewing();
+  if (render && drawing) {
     RenderSystem::DeviceOptions device;
     device.headless = headless;
     device.width = options_.windowWidth;
     device.height = options_.windowHeight;
     device.designWidth = AppOptions::kDesignWidth;
     device.designHeight = AppOptions::kDesignHeight;
+    device.artHeight = AppOptions::kArtHeight;
     if (!render->open(device) && !headless) {
       Log::info("no window could be opened; running headless");
       device.headless = true;
       render->open(device);
     }
     headless = render->headless();
-    tellInputScreenSize(e, render->screenSize());
   }
+  if (render) tellInputScreenSize(e, render->screenSize());
   if (timing_) timing_->mark("device");
 
   if (options_.script) {
@@ -125,6 +132,8 @@ int App::run() {
   if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
   const std::int64_t lastTick = e.time().frameCount;
   const int exitCode = e.exitCode();
+  // Nobody hears a headless run: its silent device need not be waited for on the way out.
+  if (auto* audio = e.system<AudioSystem>(); audio && headless) audio->leaveDeviceOpenAtExit();
   engine_.reset();
   // The last objects' onDestroy hooks ran after the shutdown save and may have written more;
   // with nothing new the file is left as it is.
@@ -285,10 +294,14 @@ void App::loop(bool headless) {
       ++ran;
     }
     if (ran == kMaxTicksPerFrame) pending = std::min(pending, dt);
+    // The first frame shown may come before the first tick: the scene as it was built.
+    const bool timeFirstFrame = timing_ && !timing_->firstFrameDone();
+    if (timeFirstFrame) timing_->mark(ran > 0 ? "first ticks" : "events");
     if (render && render->isOpen()) {
       render->draw();
+      if (timeFirstFrame) timing_->mark("first draw");
       render->present();  // waits for vsync
-      if (timing_ && ran > 0) timing_->firstFrameShown();
+      if (timeFirstFrame) timing_->firstFrameShown();
     } else {
       SDL_Delay(1);
     }

@@ -31,6 +31,9 @@ struct AppOptions {
   static constexpr int kLargestWindow = 8192;
   static constexpr int kDesignWidth = 540;
   static constexpr int kDesignHeight = 960;
+  // The game's pictures are drawn one to one on a screen this tall (twice the design
+  // height): a smaller window keeps them smaller.
+  static constexpr int kArtHeight = 1920;
   int windowWidth = kDesignWidth;
   int windowHeight = kDesignHeight;
   // A designer's preview: the level (1 = the table's first row) drawn as the player meets it

@@ -4,10 +4,23 @@
 #include <cstdio>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace eng {
 
 namespace {
 const TickTiming::Clock::time_point kProcessStart = TickTiming::Clock::now();
+// Resident memory now, in MB (0 where /proc is not there).
+double residentMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0.0;
+  long pages = 0, resident = 0;
+  const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(f);
+  return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6
+              : 0.0;
+}
+
 double threadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -34,7 +47,7 @@ void TickTiming::noteLoad(std::string_view kind, std::string_view resourcePath) 
 }
 
 void TickTiming::mark(std::string_view stage) {
-  marks_.emplace_back(std::string(stage), Clock::now());
+  marks_.push_back({std::string(stage), Clock::now(), residentMb()});
 }
 
 void TickTiming::beginTick(std::int64_t frame, const std::string& scene) {
@@ -64,6 +77,12 @@ void TickTiming::endTick() {
   totalMs_ += current_.ms;
   totalWallMs_ += current_.wallMs;
   if (sceneLoaded) current_.sinceScene = 0;
+  if (current_.sinceScene >= 2 && !current_.loads.empty()) {
+    lateLoads_ += 1 + std::count(current_.loads.begin(), current_.loads.end(), ',');
+    if (lateLoadList_.size() < 400) {
+      lateLoadList_ += (lateLoadList_.empty() ? "" : ", ") + current_.loads;
+    }
+  }
   if (current_.sinceScene >= 2) {
     worstSteadyMs_ = std::max(worstSteadyMs_, current_.ms);
     worstSteadyWallMs_ = std::max(worstSteadyWallMs_, current_.wallMs);
@@ -81,22 +100,31 @@ void TickTiming::firstFrameShown() {
 void TickTiming::print() const {
   std::string stages;
   Clock::time_point last = kProcessStart;
-  for (const auto& [stage, at] : marks_) {
+  std::string memory;
+  for (const Mark& m : marks_) {
     char part[96];
-    std::snprintf(part, sizeof part, "%s%s %.1f ms", stages.empty() ? "" : ", ", stage.c_str(),
-                  msBetween(last, at));
+    std::snprintf(part, sizeof part, "%s%s %.1f ms", stages.empty() ? "" : ", ", m.stage.c_str(),
+                  msBetween(last, m.at));
     stages += part;
-    last = at;
+    std::snprintf(part, sizeof part, "%s%s %.1f MB", memory.empty() ? "" : ", ", m.stage.c_str(),
+                  m.residentMb);
+    memory += part;
+    last = m.at;
   }
   if (firstFrame_ != Clock::time_point{}) {
-    std::printf("timing: first frame %.1f ms after start (%s, first tick and frame %.1f ms)\n",
-                msBetween(kProcessStart, firstFrame_), stages.c_str(), msBetween(last, firstFrame_));
+    std::printf("timing: first frame %.1f ms after start (%s, then %.1f ms)\n",
+                msBetween(kProcessStart, firstFrame_), stages.c_str(),
+                msBetween(last, firstFrame_));
   }
   const double n = ticks_ ? static_cast<double>(ticks_) : 1.0;
-  std::printf("timing: %lld ticks, mean %.3f ms (wall %.3f ms); after the first frame of a scene: "
-              "worst %.2f ms (wall %.2f ms), %lld over 2 ms\n",
-              static_cast<long long>(ticks_), totalMs_ / n, totalWallMs_ / n, worstSteadyMs_,
-              worstSteadyWallMs_, static_cast<long long>(steadyOver2ms_));
+  std::printf(
+      "timing: %lld ticks, mean %.3f ms (wall %.3f ms); after the first frame of a scene: "
+      "worst %.2f ms (wall %.2f ms), %lld over 2 ms\n",
+      static_cast<long long>(ticks_), totalMs_ / n, totalWallMs_ / n, worstSteadyMs_,
+      worstSteadyWallMs_, static_cast<long long>(steadyOver2ms_));
+  std::printf("timing: read from disk after the first frame of a scene: %lld%s%s\n",
+              static_cast<long long>(lateLoads_), lateLoadList_.empty() ? "" : ": ",
+              lateLoadList_.c_str());
   auto list = [](const char* title, const std::vector<Tick>& ticks) {
     std::printf("timing: %s\n", title);
     for (const Tick& t : ticks) {
@@ -110,6 +138,8 @@ void TickTiming::print() const {
   };
   list("slowest ticks", worst_);
   list("slowest ticks after the first frame of a scene", worstSteady_);
+  std::printf("timing: resident memory after %s; at the end %.1f MB\n", memory.c_str(),
+              residentMb());
   if (shutdownStart_ != Clock::time_point{}) {
     std::printf("timing: shutdown %.1f ms\n", msBetween(shutdownStart_, Clock::now()));
   }

@@ -26,6 +26,7 @@ class TickTiming {
   void endTick();
   // The first frame is on screen (a windowed run) or ticked (a headless one).
   void firstFrameShown();
+  bool firstFrameDone() const { return firstFrame_ != Clock::time_point{}; }
   void beginShutdown() { shutdownStart_ = Clock::now(); }
   // Prints the report to standard output.
   void print() const;
@@ -35,7 +36,7 @@ class TickTiming {
 
  private:
   struct Tick {
-    double ms = 0.0;     // processor time of the main thread
+    double ms = 0.0;  // processor time of the main thread
     double wallMs = 0.0;
     std::int64_t frame = 0;
     std::string scene;
@@ -47,7 +48,12 @@ class TickTiming {
   void keep(Tick tick, std::vector<Tick>& list) const;
 
   int worstCount_;
-  std::vector<std::pair<std::string, Clock::time_point>> marks_;
+  struct Mark {
+    std::string stage;
+    Clock::time_point at;
+    double residentMb = 0.0;
+  };
+  std::vector<Mark> marks_;
   Clock::time_point firstFrame_{};
   Clock::time_point shutdownStart_{};
   Clock::time_point tickStart_{};
@@ -60,6 +66,10 @@ class TickTiming {
   double worstSteadyMs_ = 0.0;  // slowest tick after the first frame of its scene
   double worstSteadyWallMs_ = 0.0;
   std::int64_t steadyOver2ms_ = 0;
+  // What was read from disk after the first frame of its scene: a preloaded scene reads
+  // nothing then.
+  std::int64_t lateLoads_ = 0;
+  std::string lateLoadList_;
   std::vector<Tick> worst_;
   std::vector<Tick> worstSteady_;
 };

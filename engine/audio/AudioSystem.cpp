@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -63,6 +64,8 @@ AudioSystem::~AudioSystem() {
   for (auto& [path, clip] : clips_) {
     if (clip) clip->release();
   }
+  const char* driver = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
+  if (leaveOpen_ && driver && std::string_view(driver) == "dummy") return;
   if (open_) Mix_CloseAudio();
   if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

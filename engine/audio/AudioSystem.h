@@ -69,6 +69,12 @@ class AudioSystem : public System {
   // Number of effects playing now.
   int effectsPlaying() const;
 
+  // For a process that ends right after this system does (a headless run): every sound is
+  // halted and freed as usual, but a device of the dummy driver is left open, so the exit does
+  // not wait for its mixing thread to wake from its sleep and stop (a few tens of
+  // milliseconds); the thread ends with the process. Any other driver is closed as usual.
+  void leaveDeviceOpenAtExit() { leaveOpen_ = true; }
+
  private:
   struct Channel {
     ObjectId owner;  // null for clip-at-point effects
@@ -86,6 +92,7 @@ class AudioSystem : public System {
   bool open_ = false;
   bool paused_ = false;
   bool gamePaused_ = false;
+  bool leaveOpen_ = false;
   int frequency_ = 0;
   int outputChannels_ = 0;
   int bytesPerSample_ = 0;

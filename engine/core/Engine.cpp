@@ -541,10 +541,11 @@ void Engine::loadSceneNow(const std::string& name) {
   flushDestroyed();
   // Whatever paused the old scene went with it.
   setPaused(false);
+  // Named first: a system getting ready for the new scene may want to know which it is.
+  sceneName_ = name;
   for (auto& s : systems_) {
     guard("scene change", [&] { s->sceneChanged(); });
   }
-  sceneName_ = name;
   if (scene.contains("objects")) {
     for (const Json& node : scene["objects"]) {
       guard("scene \"" + name + "\"", [&] { instantiateJson(node, nullptr, "Scenes/" + name); });

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +41,22 @@ std::optional<std::filesystem::path> Resources::find(
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> Resources::list(std::string_view folder, std::string_view ext) const {
+  std::vector<std::string> found;
+  if (!isSafePath(folder)) return found;
+  for (const auto& root : roots_) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder, ec)) {
+      const std::filesystem::path& file = entry.path();
+      if (!entry.is_regular_file(ec) || file.extension() != ext) continue;
+      found.push_back(std::string(folder) + "/" + file.stem().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
 }
 
 const Json& Resources::json(std::string_view resourcePath) {

@@ -30,6 +30,10 @@ class Resources {
   std::optional<std::filesystem::path> find(std::string_view resourcePath,
                                             const std::vector<std::string>& extensions) const;
 
+  // The resource paths of the files with extension `ext` directly in `folder` ("Prefab/gun"),
+  // over every root, sorted and each once.
+  std::vector<std::string> list(std::string_view folder, std::string_view ext) const;
+
   // The parsed JSON of "<resourcePath>.json", cached. Throws ContentError.
   const Json& json(std::string_view resourcePath);
   void clearCache() { jsonCache_.clear(); }

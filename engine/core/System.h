@@ -22,7 +22,8 @@ class System {
  public:
   virtual ~System() = default;
   virtual void step(Phase phase) = 0;
-  // Called after the old scene's objects are gone and before the new scene is built.
+  // Called after the old scene's objects are gone and before the new scene is built
+  // (Engine::sceneName() already names the new one).
   virtual void sceneChanged() {}
   // The game was paused or resumed (Engine::setPaused).
   virtual void pausedChanged(bool) {}

@@ -139,6 +139,7 @@ bool RenderSystem::open(const DeviceOptions& options) {
       Log::warning(std::string("cannot letterbox the screen: ") + SDL_GetError());
     }
   }
+  artHeight_ = options.artHeight;
   refreshScreenSize();
   return true;
 }
@@ -167,10 +168,16 @@ void RenderSystem::setScreenSize(int width, int height) {
 void RenderSystem::refreshScreenSize() {
   if (design_.x > 0) {
     setScreenSize(design_.x, design_.y);
-    return;
+  } else {
+    int w = 0, h = 0;
+    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) setScreenSize(w, h);
   }
-  int w = 0, h = 0;
-  if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) setScreenSize(w, h);
+  if (artHeight_ > 0 && sdl_) {
+    // A whole reduction, and only where the screen shows no more than a twentieth more than
+    // the reduced picture holds: a picture is never drawn much larger than it is kept.
+    const int shown = std::max(1, visibleArea().w);
+    textures_.setReduction(std::clamp(artHeight_ * 21 / (shown * 20), 1, 8));
+  }
 }
 
 glm::ivec4 RenderSystem::visibleArea() const {

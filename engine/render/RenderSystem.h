@@ -53,6 +53,11 @@ class RenderSystem : public System {
     // own size.
     int designWidth = 0;
     int designHeight = 0;
+    // The height of the screen the game's pictures are made for, one picture pixel to one
+    // screen pixel. When set, pictures are kept no finer than the window shows them: at half
+    // their size on a screen half as tall, and so on (TextureCache::setReduction), which is
+    // most of the memory a game's textures take. 0 keeps every picture whole.
+    int artHeight = 0;
   };
 
   explicit RenderSystem(Engine& engine);
@@ -146,6 +151,7 @@ class RenderSystem : public System {
   bool headless_ = true;
   glm::ivec2 screenSize_{540, 960};
   glm::ivec2 design_{0, 0};
+  int artHeight_ = 0;
   TextureCache textures_;
   Geometry scratch_;
   struct ShaderEntry {

@@ -2,10 +2,103 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace eng {
+
+namespace {
+
+// Decoding threads for a preload: enough to hide the decoding of a scene's pictures behind
+// one another without taking every core of a phone.
+constexpr unsigned kMostDecoders = 4;
+
+// The size in a PNG's header (its first chunk, IHDR), without decoding the picture.
+bool pngSize(const std::string& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                           '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return false;
+  if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
+  auto big = [&](int at) {
+    return static_cast<std::uint32_t>(head[at]) << 24 |
+           static_cast<std::uint32_t>(head[at + 1]) << 16 |
+           static_cast<std::uint32_t>(head[at + 2]) << 8 | static_cast<std::uint32_t>(head[at + 3]);
+  };
+  const std::uint32_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > 1u << 24 || h > 1u << 24) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+SDL_Surface* reducePicture(SDL_Surface* source, int n) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  const int w = (argb->w + n - 1) / n, h = (argb->h + n - 1) / n;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) {
+    SDL_FreeSurface(argb);
+    return nullptr;
+  }
+  SDL_LockSurface(argb);
+  SDL_LockSurface(out);
+  for (int y = 0; y < h; ++y) {
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      std::uint64_t a = 0, r = 0, g = 0, b = 0, count = 0;
+      for (int sy = y * n; sy < std::min(argb->h, (y + 1) * n); ++sy) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          sy * argb->pitch);
+        for (int sx = x * n; sx < std::min(argb->w, (x + 1) * n); ++sx) {
+          const Uint32 p = row[sx];
+          const std::uint64_t pa = p >> 24;
+          a += pa;
+          r += pa * ((p >> 16) & 0xFF);
+          g += pa * ((p >> 8) & 0xFF);
+          b += pa * (p & 0xFF);
+          ++count;
+        }
+      }
+      Uint32 pixel = 0;
+      if (a > 0) {
+        const auto channel = [a](std::uint64_t sum) {
+          return static_cast<Uint32>((sum + a / 2) / a);
+        };
+        pixel = static_cast<Uint32>((a + count / 2) / count) << 24 | channel(r) << 16 |
+                channel(g) << 8 | channel(b);
+      }
+      dst[x] = pixel;
+    }
+  }
+  SDL_UnlockSurface(out);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return out;
+}
+
+// What one picture's file gave: made on any thread, turned into an entry on the main one
+// (textures, the log and the load listener are the main thread's).
+struct TextureCache::Decoded {
+  std::string file;
+  SDL_Surface* surface = nullptr;
+  int width = 0;
+  int height = 0;
+  bool found = false;
+  bool readable = false;
+  std::string error;
+};
 
 TextureCache::~TextureCache() {
   clear();
@@ -22,40 +115,119 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   clear();
   renderer_ = renderer;
+  // The PNG reader sets itself up on first use; done here, before any decoding thread.
+  if (renderer_) IMG_Init(IMG_INIT_PNG);
 }
 
-TextureCache::Entry& TextureCache::load(std::string_view resourcePath) {
-  auto it = entries_.find(resourcePath);
-  if (it != entries_.end()) return it->second;
-  Entry& e = entries_[std::string(resourcePath)];
+void TextureCache::setReduction(int reduction) {
+  reduction = std::max(1, reduction);
+  if (reduction == reduction_) return;
+  reduction_ = reduction;
+  std::vector<std::string> made;
+  for (auto& [path, e] : entries_) {
+    if (e.texture) made.push_back(path);
+  }
+  clear();
+  preload(made);
+}
+
+TextureCache::Decoded TextureCache::decode(std::string_view resourcePath, bool pixels) const {
+  Decoded d;
   const auto file = resources_.find(resourcePath, {".png"});
-  if (!file) {
+  if (!file) return d;
+  d.found = true;
+  d.file = file->string();
+  if (!pixels) {
+    d.readable = pngSize(d.file, d.width, d.height);
+    if (!d.readable) d.error = "not a PNG file";
+    return d;
+  }
+  SDL_Surface* surface = IMG_Load(d.file.c_str());
+  if (!surface) {
+    d.error = IMG_GetError();
+    return d;
+  }
+  d.readable = true;
+  d.width = surface->w;
+  d.height = surface->h;
+  // A picture that does not fill even one block stays whole.
+  if (reduction_ > 1 && surface->w >= reduction_ && surface->h >= reduction_) {
+    if (SDL_Surface* reduced = reducePicture(surface, reduction_)) {
+      SDL_FreeSurface(surface);
+      surface = reduced;
+    }
+  }
+  d.surface = surface;
+  return d;
+}
+
+TextureCache::Entry& TextureCache::install(std::string_view resourcePath, Decoded& d) {
+  Entry& e = entries_[std::string(resourcePath)];
+  if (!d.found) {
     e.missing = true;
     Log::warning("no picture \"" + std::string(resourcePath) + "\"");
     return e;
   }
-  resources_.noteLoad("picture", resourcePath);
-  SDL_Surface* surface = IMG_Load(file->string().c_str());
-  if (!surface) {
+  resources_.noteLoad(d.surface ? "picture" : "picture size", resourcePath);
+  if (!d.readable) {
     e.missing = true;
-    Log::warning("cannot read picture \"" + file->string() + "\": " + IMG_GetError());
+    Log::warning("cannot read picture \"" + d.file + "\": " + d.error);
     return e;
   }
-  e.width = surface->w;
-  e.height = surface->h;
-  if (renderer_) {
+  e.width = d.width;
+  e.height = d.height;
+  if (d.surface && renderer_) {
     e.textureTried = true;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     } else {
       // Too large for the device, say: drawn as nothing, and not read again every frame.
-      Log::warning("cannot make a texture of \"" + file->string() + "\": " + SDL_GetError());
+      Log::warning("cannot make a texture of \"" + d.file + "\": " + SDL_GetError());
     }
   }
-  SDL_FreeSurface(surface);
+  if (d.surface) SDL_FreeSurface(d.surface);
+  d.surface = nullptr;
   return e;
+}
+
+TextureCache::Entry& TextureCache::load(std::string_view resourcePath) {
+  auto it = entries_.find(resourcePath);
+  if (it != entries_.end()) return it->second;
+  Decoded d = decode(resourcePath, renderer_ != nullptr);
+  return install(resourcePath, d);
+}
+
+void TextureCache::preload(const std::vector<std::string>& resourcePaths) {
+  std::vector<std::string> todo;
+  for (const std::string& path : resourcePaths) {
+    if (path.empty() || std::find(todo.begin(), todo.end(), path) != todo.end()) continue;
+    auto it = entries_.find(path);
+    if (it == entries_.end()) {
+      todo.push_back(path);
+    } else if (renderer_ && !it->second.missing && !it->second.textureTried) {
+      // Known by size from before the renderer: its pixels are wanted now.
+      entries_.erase(it);
+      todo.push_back(path);
+    }
+  }
+  if (todo.empty()) return;
+  std::vector<Decoded> decoded(todo.size());
+  std::atomic<std::size_t> next{0};
+  const bool pixels = renderer_ != nullptr;
+  auto work = [&] {
+    for (std::size_t i = next++; i < todo.size(); i = next++) decoded[i] = decode(todo[i], pixels);
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers =
+      pixels ? std::min<std::size_t>(todo.size(), std::min(cores, kMostDecoders)) - 1 : 0;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) install(todo[i], decoded[i]);
 }
 
 const TextureCache::Entry* TextureCache::find(std::string_view resourcePath) {

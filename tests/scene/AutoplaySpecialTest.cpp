@@ -1,5 +1,6 @@
 // The autoplayer through the special levels of the shipped tables: the event log's result of
-// each special level adds up from the counters it lists, by its kind's sums.
+// each special level adds up from the counters it lists, by its kind's sums; and with each
+// scene read while it loads, no tick of play reads anything from disk.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,10 +46,11 @@ TEST(AutoplaySpecial, EverySpecialResultAddsUpFromItsCounters) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto events = dir / "ev.jsonl";
-  const std::string command = gameBinary().string() +
-                              " --headless --autoplay --seed 7 --ticks 60000 --data-dir " +
-                              (dir / "data").string() + " --events " + events.string() + " > " +
-                              (dir / "out.txt").string() + " 2>&1";
+  const std::string command =
+      gameBinary().string() +
+      " --headless --autoplay --seed 7 --ticks 60000 --timing 1 --data-dir " +
+      (dir / "data").string() + " --events " + events.string() + " > " +
+      (dir / "out.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(events);
   std::string line;
@@ -68,6 +70,13 @@ TEST(AutoplaySpecial, EverySpecialResultAddsUpFromItsCounters) {
   EXPECT_EQ(started, (std::set<std::string>{"happy", "crazy", "double_gun"}));
   EXPECT_EQ(ended, started);
   EXPECT_GE(results, 3);
+
+  std::ifstream out(dir / "out.txt");
+  std::string late;
+  while (std::getline(out, line)) {
+    if (line.starts_with("timing: read from disk after the first frame of a scene:")) late = line;
+  }
+  EXPECT_EQ(late, "timing: read from disk after the first frame of a scene: 0");
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,196 @@
+// Pictures kept smaller than their files, read ahead of time, and read only once.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "RenderFixture.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Resources.h"
+#include "tests/support/TempDir.h"
+
+namespace rendertest {
+namespace {
+
+// A picture of `w` x `h` pixels from a function, as an SDL surface.
+template <class F>
+SDL_Surface* picture(int w, int h, F pixel) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
+  }
+  return s;
+}
+
+std::uint32_t pixelOf(const SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                y * s->pitch)[x];
+}
+
+TEST(ReducePicture, AveragesEachBlockWeightedByOpacity) {
+  struct Case {
+    const char* what;
+    int w, h, n;
+    std::uint32_t (*pixel)(int, int);
+    int outW, outH;
+    std::map<std::pair<int, int>, std::uint32_t> want;
+  };
+  const Case cases[] = {
+      {"opaque blocks keep their colour",
+       4,
+       2,
+       2,
+       [](int x, int) { return x < 2 ? 0xFFFF0000u : 0xFF0000FFu; },
+       2,
+       1,
+       {{{0, 0}, 0xFFFF0000u}, {{1, 0}, 0xFF0000FFu}}},
+      {"two opaque greys average",
+       2,
+       1,
+       2,
+       [](int x, int) { return x == 0 ? 0xFF646464u : 0xFFC8C8C8u; },
+       1,
+       1,
+       {{{0, 0}, 0xFF969696u}}},
+      // Transparent black around a red shape must not darken its edge.
+      {"transparent pixels lend no colour",
+       2,
+       2,
+       2,
+       [](int x, int) { return x == 0 ? 0xFFFF0000u : 0x00000000u; },
+       1,
+       1,
+       {{{0, 0}, 0x80FF0000u}}},
+      {"a wholly transparent block stays transparent",
+       2,
+       2,
+       2,
+       [](int, int) { return 0u; },
+       1,
+       1,
+       {{{0, 0}, 0x00000000u}}},
+      // 3 x 3 by 2: the last column and row are blocks cut short by the border.
+      {"blocks cut by the border average what is there",
+       3,
+       3,
+       2,
+       [](int x, int y) { return x == 2 && y == 2 ? 0xFF00FF00u : 0xFF000000u; },
+       2,
+       2,
+       {{{1, 1}, 0xFF00FF00u}, {{0, 0}, 0xFF000000u}, {{1, 0}, 0xFF000000u}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* source = picture(c.w, c.h, c.pixel);
+    SDL_Surface* reduced = eng::reducePicture(source, c.n);
+    ASSERT_NE(reduced, nullptr);
+    EXPECT_EQ(reduced->w, c.outW);
+    EXPECT_EQ(reduced->h, c.outH);
+    for (const auto& [at, colour] : c.want) {
+      EXPECT_EQ(pixelOf(reduced, at.first, at.second), colour) << at.first << "," << at.second;
+    }
+    SDL_FreeSurface(reduced);
+    SDL_FreeSurface(source);
+  }
+}
+
+class TextureCacheTest : public RenderFixture {
+ protected:
+  TextureCacheTest() {
+    root_ = testsupport::processTempPath("wheelshot_texture_cache");
+    // 20 x 10: the left half red, the right half green.
+    writePng(root_ / "Sprites/Test/halves.png", 20, 10,
+             [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF00FF00u; });
+    std::ofstream(root_ / "Sprites/Test/broken.png") << "not a picture at all, not even close";
+    engine.resources().addRoot(root_, true);
+    engine.resources().setLoadListener([this](std::string_view kind, std::string_view path) {
+      ++loads[std::string(kind) + " " + std::string(path)];
+    });
+  }
+  ~TextureCacheTest() override { std::filesystem::remove_all(root_); }
+
+  static glm::ivec2 textureSize(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return {w, h};
+  }
+
+  std::map<std::string, int> loads;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// A reduced texture is smaller, but everything measured in picture pixels stays as it was, and
+// it still draws the same picture in the same place.
+TEST_F(TextureCacheTest, AReducedPictureKeepsItsSizeAndLooks) {
+  ASSERT_TRUE(openDevice());
+  eng::TextureCache& cache = render->textures();
+  cache.setReduction(2);
+  SDL_Texture* texture = cache.texture("Sprites/Test/halves");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(textureSize(texture), glm::ivec2(10, 5));
+  const eng::TextureCache::Entry* entry = cache.find("Sprites/Test/halves");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->width, 20);
+  EXPECT_EQ(entry->height, 10);
+
+  makeCamera();
+  auto* sprite = makeSprite("halves", eng::Color::white(), {0, 0, 0}, 4.0f);
+  sprite->sprite = "Sprites/Test/halves";
+  EXPECT_NEAR(sprite->bounds().size.x, 8.0f, 1e-4f);  // 20 px at 10 px per unit, scale 4
+  drawFrame();
+  expectColour(atWorld(-2.0f, 0.0f), {255, 0, 0, 255});
+  expectColour(atWorld(2.0f, 0.0f), {0, 255, 0, 255});
+
+  // Back to whole: the texture is made again at once, at its file's size.
+  cache.setReduction(1);
+  EXPECT_EQ(loads["picture Sprites/Test/halves"], 2);
+  EXPECT_EQ(textureSize(cache.texture("Sprites/Test/halves")), glm::ivec2(20, 10));
+  EXPECT_EQ(loads["picture Sprites/Test/halves"], 2);
+}
+
+TEST_F(TextureCacheTest, PreloadReadsEveryPictureOnceAndLaterDrawsReadNothing) {
+  ASSERT_TRUE(openDevice());
+  eng::TextureCache& cache = render->textures();
+  eng::LogCapture log;
+  cache.preload({"Sprites/Test/white", "Sprites/Test/stripes", "Sprites/Test/halves",
+                 "Sprites/Test/white", "Sprites/Test/none"});
+  EXPECT_EQ(loads, (std::map<std::string, int>{{"picture Sprites/Test/white", 1},
+                                               {"picture Sprites/Test/stripes", 1},
+                                               {"picture Sprites/Test/halves", 1}}));
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "no picture \"Sprites/Test/none\""));
+  for (const char* path : {"Sprites/Test/white", "Sprites/Test/stripes", "Sprites/Test/halves"}) {
+    EXPECT_NE(cache.texture(path), nullptr) << path;
+  }
+  EXPECT_EQ(cache.texture("Sprites/Test/none"), nullptr);
+  cache.preload({"Sprites/Test/white", "Sprites/Test/none"});
+  EXPECT_EQ(loads.size(), 3u) << "nothing read twice";
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1) << "a missing picture is reported once";
+}
+
+// Without a renderer a picture is only measured, from its header; its pixels are read when a
+// renderer wants them.
+TEST_F(TextureCacheTest, WithoutARendererOnlyTheSizeIsRead) {
+  eng::TextureCache& cache = render->textures();
+  eng::LogCapture log;
+  cache.preload({"Sprites/Test/halves"});
+  const eng::TextureCache::Entry* entry = cache.find("Sprites/Test/halves");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->width, 20);
+  EXPECT_EQ(entry->height, 10);
+  EXPECT_EQ(loads, (std::map<std::string, int>{{"picture size Sprites/Test/halves", 1}}));
+  EXPECT_EQ(cache.find("Sprites/Test/broken"), nullptr);
+  EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "cannot read picture"));
+
+  ASSERT_TRUE(openDevice());
+  EXPECT_EQ(textureSize(cache.texture("Sprites/Test/halves")), glm::ivec2(20, 10));
+  EXPECT_EQ(loads["picture Sprites/Test/halves"], 1);
+}
+
+}  // namespace
+}  // namespace rendertest
