@@ -309,7 +309,8 @@ void GameRule::Shoot() {
         hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
       }
     }
-    --BullNum;
+    // An unlimited row's count is a marker, not a supply: it stays where it is.
+    if (BullNum > 0) --BullNum;
 
     // The keep-combo button survives the three shots after it is shown.
     if (!(UI && shown(UI->GetContinue)) || state->keepContinueNum > 2) {
@@ -567,7 +568,13 @@ void GameRule::NextLevel() {
 }
 
 void GameRule::AddBull(std::int32_t num) {
-  BullNum += num;
+  if (BullNum >= 0) {
+    BullNum += num;
+  } else if (GameInstance* state = GameInstance::instance.get(); state && state->isInfinite) {
+    // Under the infinite prop the level's count waits in the bank: the new bullets join it.
+    state->BullNum += num;
+  }
+  // Otherwise the row's bullets are unlimited already.
   AddBullet();
 }
 

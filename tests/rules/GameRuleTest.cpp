@@ -116,8 +116,9 @@ TEST_F(Rules, ALevelWithNegativeOriginalBulletsNeverEndsByBulletsAndCarriesNothi
   EXPECT_EQ(ui->bullShown, "\u221E");
   EXPECT_EQ(ui->BullNum->text, "\u221E");
   EXPECT_EQ(ui->BullNum->fontSize, 90);
+  // The count is a marker, not a supply: shots leave it where it is.
   for (int i = 0; i < 3; ++i) rules->Shoot();
-  EXPECT_EQ(rules->BullNum, -4);
+  EXPECT_EQ(rules->BullNum, -1);
   EXPECT_FALSE(rules->isGameOver);
   EXPECT_FALSE(rules->CheckIsGameOver());
   EXPECT_TRUE(rules->isGameing);

@@ -105,6 +105,44 @@ TEST_F(PlayThrough, FiveHitsInARowThenAMissAddFifteen) {
   EXPECT_EQ(rule()->ContinuouNum, 0);
 }
 
+// A row whose bullets never run out: every shot leaves the count where it was, so the HUD keeps
+// its marker, the level ends only by its targets and no count below -1 reaches the log. The
+// ten-bullet offer taken there leaves it unlimited too.
+TEST_F(PlayThrough, AnUnlimitedLevelStaysUnlimitedShotAfterShot) {
+  openMain();
+  DataClass::Stagetable first = state()->date.stagetables[0];
+  first.originalBullet = -1;
+  state()->date.stagetables[0] = first;
+  ASSERT_TRUE(press("StartGame"));
+  ASSERT_TRUE(tickUntil([&] { return rule() != nullptr; }, 20));
+  ASSERT_TRUE(enterPlay());
+  ASSERT_EQ(rule()->BullNum, -1);
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_TRUE(shootDisc()) << "shot " << i;
+    ASSERT_EQ(rule()->BullNum, -1) << "after shot " << i;
+  }
+  EXPECT_TRUE(rule()->isGameing) << "bullets never end such a level";
+  EXPECT_EQ(textOf(hud()->BullNum), "\u221E");
+  rule()->AddBull(10);
+  EXPECT_EQ(rule()->BullNum, -1) << "ten more of an endless supply is still endless";
+  EXPECT_EQ(textOf(hud()->BullNum), "\u221E");
+}
+
+// Ten bullets taken while the infinite prop runs wait in the bank with the level's own, and
+// come back with them when the prop ends.
+TEST_F(PlayThrough, BulletsAddedUnderTheInfinitePropAreBanked) {
+  startNewGame();
+  const int bullets = rule()->BullNum;
+  ASSERT_GT(bullets, 0);
+  rule()->SetUnuseButtle();
+  ASSERT_TRUE(shootDisc());
+  rule()->AddBull(10);
+  EXPECT_EQ(rule()->BullNum, -1) << "the prop's shots stay free";
+  EXPECT_EQ(textOf(hud()->BullNum), "\u221E");
+  rule()->StopInfiniteBull();
+  EXPECT_EQ(rule()->BullNum, bullets + 10);
+}
+
 // Quitting mid-level and coming back: the menu offers to continue, and the game goes on at the
 // saved level with the saved score and the carried bullets.
 TEST(ContinueTest, QuitMidLevelAndContinueFromTheMenu) {
