@@ -4,7 +4,10 @@
 # and a tap where the playfield is drawn still fires), the window hidden and shown again (the
 # game saves at once and shows its settings on return) and Escape through the settings.
 # Passes when the game kept its level and score through all of it, the taps were fired as
-# shots and the log shows the save on the focus loss. Leaves the frames and the report in OUT.
+# shots and the log shows the save on the focus loss. The window run records its input with
+# --record; the recording is then played headless, from the same fresh saved game and seed,
+# and both runs' event logs must be the same to the byte. Leaves the frames, the reports, the
+# recording and both event logs in OUT.
 #   scripts/window-check.sh [OUT]        (needs the packages xvfb and xdotool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,9 +31,10 @@ export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 # 40 seconds of play at 120 ticks a second; the frame is saved near the end.
-rm -rf "$out/data"
-build-release/bin/game --data-dir "$out/data" --ticks 4800 --screenshot "$out/window.png" \
-  --screenshot-tick 4600 --report "$out/report.json" >"$out/game.log" 2>&1 &
+rm -rf "$out/data" "$out/replay-data"
+build-release/bin/game --data-dir "$out/data" --seed 7 --ticks 4800 --screenshot "$out/window.png" \
+  --screenshot-tick 4600 --report "$out/report.json" --record "$out/window.script" \
+  --events "$out/window-events.jsonl" >"$out/game.log" 2>&1 &
 game=$!
 window=$(xdotool search --sync --name '^wheelshot$' | head -1)
 sleep 1
@@ -81,4 +85,22 @@ if report["prefs"].get("Can load game") != 1:
     sys.exit("window-check: the focus loss left no saved game")
 print("the log shows the save on the focus loss")
 EOF
+
+# The recording, played headless to the tick the window run ended at, plays the same game.
+ticks=$(sed -n 's/^# the run ended at tick \([0-9]*\)$/\1/p' "$out/window.script")
+[ -n "$ticks" ] || { echo "window-check: the recording has no end" >&2; exit 1; }
+build-release/bin/game --headless --data-dir "$out/replay-data" --seed 7 --ticks "$ticks" \
+  --script "$out/window.script" --events "$out/replay-events.jsonl" \
+  --report "$out/replay-report.json" >"$out/replay.log" 2>&1
+echo "recording: $(grep -cv '^#' "$out/window.script") lines" \
+  "($(grep -c ' down ' "$out/window.script") touches down," \
+  "$(grep -c ' focus ' "$out/window.script") focus changes," \
+  "$(grep -c ' press ' "$out/window.script") presses), $ticks ticks"
+echo "event log: $(wc -l <"$out/window-events.jsonl") lines in the window," \
+  "$(wc -l <"$out/replay-events.jsonl") in the replay"
+if ! cmp "$out/window-events.jsonl" "$out/replay-events.jsonl"; then
+  diff "$out/window-events.jsonl" "$out/replay-events.jsonl" | head -20 >&2
+  exit 1
+fi
+echo "the replay of the recording logged the same events, byte for byte"
 echo "window-check: passed; frame at $out/window.png"

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/DriverAllocations.h"
 #include "engine/render/RenderSystem.h"
@@ -116,6 +117,15 @@ int App::run() {
     }
   }
 
+  if (options_.record) {
+    try {
+      e.addSystem(std::make_unique<InputRecorder>(e, *options_.record));
+    } catch (const std::invalid_argument& ex) {
+      Log::error(ex.what());
+      return 2;
+    }
+  }
+
   try {
     e.loadSceneNow(options_.scene);
   } catch (const std::exception& ex) {
@@ -126,6 +136,7 @@ int App::run() {
   if (timing_) timing_->mark("scene");
 
   loop(headless);
+  if (auto* recorder = e.system<InputRecorder>()) recorder->finish(e.time().frameCount);
 
   if (timing_) timing_->beginShutdown();
   e.runShutdownHooks();

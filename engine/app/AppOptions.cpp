@@ -39,6 +39,7 @@ std::filesystem::path AppOptions::defaultDataDir() {
 std::string AppOptions::usage() {
   return "usage: game [--headless] [--ticks N] [--seed N] [--data-dir DIR] [--scene NAME]\n"
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
+         "            [--record FILE]\n"
          "            [--report FILE.json] [--events FILE.jsonl]\n"
          "            [--autoplay [--games N] [--curve FILE.csv]]\n"
          "            [--assets DIR] [--window WIDTHxHEIGHT] [--preview LEVEL]\n"
@@ -74,6 +75,8 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.screenshotTick = parseInteger(a, value(), 1);
     } else if (a == "--script") {
       o.script = value();
+    } else if (a == "--record") {
+      o.record = value();
     } else if (a == "--report") {
       o.report = value();
     } else if (a == "--events") {
@@ -123,6 +126,17 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
   }
   if (o.games > 1 && !o.autoplay) throw std::invalid_argument("--games needs --autoplay");
   if (o.curve && !o.autoplay) throw std::invalid_argument("--curve needs --autoplay");
+  // The autoplay acts on what it sees of the game, not only through the input a recording
+  // keeps: its recording would not play the same game again.
+  if (o.record && o.autoplay) throw std::invalid_argument("--record cannot record --autoplay");
+  if (o.record && o.script) {
+    std::error_code ignored;
+    if (std::filesystem::weakly_canonical(*o.record, ignored) ==
+        std::filesystem::weakly_canonical(*o.script, ignored)) {
+      throw std::invalid_argument("--record would write over its own --script " +
+                                  o.script->string());
+    }
+  }
   return o;
 }
 

@@ -18,6 +18,7 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   std::int64_t screenshotTick = 1;
   std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> record;  // the run's input, written as a script
   std::optional<std::filesystem::path> report;
   std::optional<std::filesystem::path> events;  // the game's event log, one JSON line each
   bool autoplay = false;

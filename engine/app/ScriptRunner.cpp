@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 
 namespace eng {
 
@@ -58,14 +59,37 @@ std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
         a.kind = Action::Kind::Tap;
       } else if (verb == "down") {
         a.kind = Action::Kind::Down;
+      } else if (verb == "move") {
+        a.kind = Action::Kind::Move;
       } else if (verb == "up") {
         a.kind = Action::Kind::Up;
+      } else if (verb == "cancel") {
+        a.kind = Action::Kind::Cancel;
       } else {
         fail("unknown action \"" + verb + "\"");
       }
-      std::string rest;
-      if (!(words >> a.x >> a.y) || (words >> rest)) fail("expected X and Y from 0 to 1");
-      if (a.x < 0 || a.x > 1 || a.y < 0 || a.y > 1) fail("X and Y go from 0 to 1");
+      if (a.kind != Action::Kind::Cancel) {
+        if (!(words >> a.x >> a.y)) fail("expected X and Y from 0 to 1");
+        if (!(a.x >= 0 && a.x <= 1 && a.y >= 0 && a.y <= 1)) fail("X and Y go from 0 to 1");
+      }
+      std::string fingerText, rest;
+      if (words >> fingerText) {
+        const std::string badFinger =
+            "the finger is a whole number from 0 to " + std::to_string(kMaxFinger);
+        std::size_t fingerUsed = 0;
+        try {
+          a.finger = std::stoll(fingerText, &fingerUsed);
+        } catch (const std::logic_error&) {
+          fail(badFinger);
+        }
+        if (fingerUsed != fingerText.size() || a.finger < 0 || a.finger > kMaxFinger) {
+          fail(badFinger);
+        }
+      }
+      if (words >> rest) {
+        fail(a.kind == Action::Kind::Cancel ? "expected only a finger after cancel"
+                                            : "expected X and Y from 0 to 1 and a finger");
+      }
     }
     actions.push_back(std::move(a));
   }
@@ -88,18 +112,24 @@ ScriptRunner::ScriptRunner(Engine& engine, std::vector<Action> actions) : engine
       continue;
     }
     if (!input) continue;
-    // The script names the same finger for every touch: one finger, as a thumb plays.
-    const glm::vec2 at{a.x, a.y};
+    const glm::ivec2 screen = input->screenSize();
+    const glm::vec2 at{scriptPixel(a.x, screen.x), scriptPixel(a.y, screen.y)};
     switch (a.kind) {
       case Action::Kind::Tap:
-        input->queueTouchDown(a.tick, 0, input->toPixels(at));
-        input->queueTouchUp(a.tick + 1, 0, input->toPixels(at));
+        input->queueTouchDown(a.tick, a.finger, at);
+        input->queueTouchUp(a.tick + 1, a.finger, at);
         break;
       case Action::Kind::Down:
-        input->queueTouchDown(a.tick, 0, input->toPixels(at));
+        input->queueTouchDown(a.tick, a.finger, at);
+        break;
+      case Action::Kind::Move:
+        input->queueTouchMove(a.tick, a.finger, at);
         break;
       case Action::Kind::Up:
-        input->queueTouchUp(a.tick, 0, input->toPixels(at));
+        input->queueTouchUp(a.tick, a.finger, at);
+        break;
+      case Action::Kind::Cancel:
+        input->queueAt(a.tick, {InputEvent::Type::TouchCancel, a.finger, glm::vec2(0.0f)});
         break;
       case Action::Kind::Press:
       case Action::Kind::Focus:
@@ -120,16 +150,21 @@ bool ScriptRunner::press(Engine& engine, const std::string& objectName) {
 }
 
 void ScriptRunner::step(Phase phase) {
+  if (phase == Phase::Arrivals) {
+    // The same path as the window's focus events, at the same place between ticks, so a
+    // headless run can rehearse a call coming in mid-level.
+    const std::int64_t next = engine_.time().frameCount + 1;
+    for (const auto& a : presses_) {
+      if (a.tick == next && a.kind == Action::Kind::Focus) engine_.focusChanged(a.name == "gained");
+    }
+    return;
+  }
   if (phase != Phase::Input) return;
   const std::int64_t now = engine_.time().frameCount;
+  InputRecorder* recorder = engine_.system<InputRecorder>();
   for (const auto& a : presses_) {
-    if (a.tick != now) continue;
-    if (a.kind == Action::Kind::Focus) {
-      // The same path as the window's focus events, so a headless run can rehearse a call
-      // coming in mid-level.
-      engine_.focusChanged(a.name == "gained");
-      continue;
-    }
+    if (a.tick != now || a.kind == Action::Kind::Focus) continue;
+    if (recorder) recorder->press(now, a.name);
     if (a.name == kBack && !engine_.find(kBack)) {
       if (!engine_.backPressed()) {
         Log::info("script line " + std::to_string(a.line) + ": nothing took the back key");

@@ -12,23 +12,31 @@ namespace eng {
 class Engine;
 
 // Plays scripted input in headless runs. One action per line:
-//   TICK tap X Y      a touch down at TICK and up at the next tick
-//   TICK down X Y     a touch down
-//   TICK up X Y       the touch goes up
-//   TICK press NAME   presses the active button whose object is named NAME; "BACK" is the
-//                     back key (Escape, Android's back)
-//   TICK focus lost   the app loses focus, as when a call comes in; "focus gained" returns
-// X and Y go from 0 to 1 across and down the screen; "#" starts a comment.
+//   TICK tap X Y [F]     a touch down at TICK and up at the next tick
+//   TICK down X Y [F]    a touch down
+//   TICK move X Y [F]    the touch moves
+//   TICK up X Y [F]      the touch goes up
+//   TICK cancel [F]      the touch is cancelled where it is (as on a loss of focus)
+//   TICK press NAME      presses the active button whose object is named NAME; "BACK" is the
+//                        back key (Escape, Android's back)
+//   TICK focus lost      the app loses focus, as when a call comes in; "focus gained" returns.
+//                        It lands before the tick begins, where a window's would.
+// X and Y go from 0 to 1 across and down the screen; F is the finger, a whole number (0
+// unless given), so that several fingers can be down at once; "#" starts a comment.
+// InputRecorder writes this format.
 class ScriptRunner : public System {
  public:
   static constexpr const char* kBack = "BACK";
   // The latest tick a line may name.
   static constexpr std::int64_t kMaxTick = 12'000'000'000;
+  // The largest finger number a line may name.
+  static constexpr std::int64_t kMaxFinger = 2'147'483'647;
 
   struct Action {
     std::int64_t tick = 0;
-    enum class Kind { Tap, Down, Up, Press, Focus } kind = Kind::Tap;
-    float x = 0, y = 0;
+    enum class Kind { Tap, Down, Move, Up, Cancel, Press, Focus } kind = Kind::Tap;
+    double x = 0, y = 0;  // read as written: scriptPixel turns them into pixels
+    std::int64_t finger = 0;
     std::string name;
     int line = 0;
   };

@@ -653,6 +653,9 @@ void Engine::updateComponents() {
 }
 
 void Engine::tick() {
+  // A window hears of a focus change between two ticks; a script's focus lines land at the
+  // same place, so the tick after a loss starts paused in either.
+  stepSystems(Phase::Arrivals);
   inTick_ = true;
   ++time_.frameCount;
   // A button of this tick's input may pause or resume, which holds for the rest of the tick:
@@ -708,6 +711,7 @@ void Engine::focusChanged(bool focused) {
     if (!c || !c->isActiveAndEnabled()) continue;
     guardHook(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
   }
+  for (auto& listener : focusListeners_) guard("focus", [&] { listener(focused); });
   if (!focused) {
     runPauseHooks();
     // What the components just stored reaches the disk before the next tick.

@@ -146,6 +146,12 @@ class Engine {
   // next tick. Repeated reports of the same state are ignored.
   void focusChanged(bool focused);
   bool focused() const { return focused_; }
+  // Hears every change of focus, before the pause hooks of a loss.
+  void addFocusListener(std::function<void(bool focused)> listener) {
+    focusListeners_.push_back(std::move(listener));
+  }
+  // Inside tick(); false between ticks, where a window's events arrive.
+  bool inTick() const { return inTick_; }
 
   // Offers the back key to the components, newest first; false when none took it.
   bool backPressed();
@@ -201,6 +207,7 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::function<void()>> shutdownHooks_;
   std::vector<std::function<void()>> pauseHooks_;
+  std::vector<std::function<void(bool)>> focusListeners_;
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<ObjectId> updateIds_;  // scratch of updateComponents

@@ -5,6 +5,8 @@ namespace eng {
 // The steps of one tick, in the order the engine runs them. This enum and Engine::tick are
 // the one place the frame order is written down.
 enum class Phase {
+  Arrivals,   // before the tick begins (the frame count still the last tick's): what reaches
+              // the app between ticks and is no touch, such as a focus change
   Input,      // touches and pointer for this tick
   Physics,    // the physics step (bodies moved through transforms are swept)
   Contacts,   // contacts collected during the step, delivered to both sides

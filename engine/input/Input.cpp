@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputRecorder.h"
 
 namespace eng {
 
@@ -203,6 +204,7 @@ void Input::step(Phase phase) {
 
   std::vector<InputEvent> events;
   events.swap(deferred_);
+  const std::size_t waitedBefore = events.size();
   const std::int64_t now = engine_.time().frameCount;
   while (!scripted_.empty() && scripted_.begin()->first <= now) {
     events.push_back(scripted_.begin()->second);
@@ -210,6 +212,14 @@ void Input::step(Phase phase) {
   }
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
+  InputRecorder* recorder = engine_.system<InputRecorder>();
+  if (recorder) {
+    // As they arrived, in the order they arrived; those that waited from an earlier tick
+    // were recorded then.
+    for (std::size_t i = waitedBefore; i < events.size(); ++i) {
+      recorder->pointer(now, events[i], screen_);
+    }
+  }
 
   std::vector<PointerKey> waiting;
   for (const InputEvent& e : events) {
@@ -223,6 +233,7 @@ void Input::step(Phase phase) {
   rebuildTouches();
   // After the touches of this tick, so a handler sees the screen as it stands.
   for (int presses = std::exchange(backPresses_, 0); presses > 0; --presses) {
+    if (recorder) recorder->press(now, "BACK");
     engine_.backPressed();
   }
 }
@@ -262,8 +273,9 @@ Input::Result Input::apply(const InputEvent& e) {
     case Type::TouchCancel: {
       Contact* c = findContact(false, e.source);
       if (!c || c->ended) return Result::Applied;
-      return endContact(*c, e.position,
-                        e.type == Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled);
+      // A cancelled touch ends where it was: the platform's cancel carries no position.
+      return e.type == Type::TouchUp ? endContact(*c, e.position, TouchPhase::Ended)
+                                     : endContact(*c, c->touch.position, TouchPhase::Canceled);
     }
     case Type::MouseDown: {
       const int b = static_cast<int>(e.source);

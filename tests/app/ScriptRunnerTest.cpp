@@ -19,9 +19,13 @@ TEST(ScriptRunnerTest, ParsesEveryActionAndSkipsComments) {
       "31 up 1 0\n"
       "40 press Button With Spaces \n"
       "50 focus lost\n"
-      "60 focus gained\n",
+      "60 focus gained\n"
+      "70 down 0.25 0.5 3\n"
+      "71 move 0.3 0.5 3\n"
+      "72 cancel 3\n"
+      "73 tap 1 1 2147483647\n",
       "test.script");
-  ASSERT_EQ(actions.size(), 7u);
+  ASSERT_EQ(actions.size(), 11u);
   EXPECT_EQ(actions[0].kind, Kind::Press);
   EXPECT_EQ(actions[0].name, "StartGame");
   EXPECT_EQ(actions[1].kind, Kind::Tap);
@@ -34,6 +38,14 @@ TEST(ScriptRunnerTest, ParsesEveryActionAndSkipsComments) {
   EXPECT_EQ(actions[5].kind, Kind::Focus);
   EXPECT_EQ(actions[5].name, "lost");
   EXPECT_EQ(actions[6].name, "gained");
+  EXPECT_EQ(actions[2].finger, 0) << "one finger unless a line names another";
+  EXPECT_EQ(actions[7].kind, Kind::Down);
+  EXPECT_EQ(actions[7].finger, 3);
+  EXPECT_EQ(actions[8].kind, Kind::Move);
+  EXPECT_FLOAT_EQ(actions[8].x, 0.3f);
+  EXPECT_EQ(actions[9].kind, Kind::Cancel);
+  EXPECT_EQ(actions[9].finger, 3);
+  EXPECT_EQ(actions[10].finger, 2147483647);
 }
 
 TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
@@ -50,7 +62,13 @@ TEST(ScriptRunnerTest, BadLinesNameTheFileLineAndText) {
       {"5 jump 0 0", "unknown action"},
       {"5 tap 0.5", "X and Y"},
       {"5 tap 0.5 1.5", "0 to 1"},
-      {"5 tap 0.5 0.5 9", "X and Y"},
+      {"5 tap 0.5 0.5 9 9", "X and Y"},
+      {"5 down 0.5 0.5 -1", "finger"},
+      {"5 move 0.5 0.5 2147483648", "finger"},
+      {"5 up 0.5 0.5 1.5", "finger"},
+      {"5 move 0.5", "X and Y"},
+      {"5 cancel 0.5 0.5", "finger"},
+      {"5 cancel 1 2", "only a finger"},
       {"5 press", "object name"},
       {"5", "missing"},
       {"5 focus", "focus is"},

@@ -28,8 +28,8 @@ class FrameTest : public ::testing::Test, public EngineFixture {
 
 struct PhaseRecorder : eng::System {
   void step(eng::Phase phase) override {
-    static const char* names[] = {"Input",  "Physics", "Contacts",  "Update",
-                                  "Timers", "Tweens",  "Animators", "Late"};
+    static const char* names[] = {"Arrivals", "Input",  "Physics",   "Contacts", "Update",
+                                  "Timers",   "Tweens", "Animators", "Late"};
     journal().push_back(names[static_cast<int>(phase)]);
   }
 };
@@ -42,8 +42,8 @@ TEST_F(FrameTest, OneTickRunsThePhasesInTheWrittenOrder) {
   journal().clear();
   engine.tick();
   const std::vector<std::string> expected = {
-      "Input",  "Physics", "Contacts",  "c.start", "c.update",    "Update",     "c.Ping",
-      "Timers", "Tweens",  "Animators", "Late",    "c.onDisable", "c.onDestroy"};
+      "Arrivals", "Input",  "Physics", "Contacts",  "c.start", "c.update",    "Update",
+      "c.Ping",   "Timers", "Tweens",  "Animators", "Late",    "c.onDisable", "c.onDestroy"};
   EXPECT_EQ(journal(), expected);
 }
 
@@ -125,7 +125,7 @@ class Listener : public eng::Component {
 
 }  // namespace
 
-TEST_F(FrameTest, APausedTickRunsOnlyInputAndLateAndHoldsGameTime) {
+TEST_F(FrameTest, APausedTickRunsOnlyArrivalsInputAndLateAndHoldsGameTime) {
   engine.addSystem(std::make_unique<PhaseRecorder>());
   auto* rec = engine.createObject("c")->addComponent<Recorder>();
   engine.tick();  // started
@@ -141,6 +141,7 @@ TEST_F(FrameTest, APausedTickRunsOnlyInputAndLateAndHoldsGameTime) {
   EXPECT_EQ(engine.time().frameCount, frames + 50);
   std::vector<std::string> expected;
   for (int i = 0; i < 50; ++i) {
+    expected.push_back("Arrivals");
     expected.push_back("Input");
     expected.push_back("Late");
   }

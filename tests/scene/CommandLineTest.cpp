@@ -191,6 +191,66 @@ TEST(CommandLineTest, TheSameSeedAndScriptReplayTheSameRun) {
   std::filesystem::remove_all(dir);
 }
 
+// A run's --record, played back as its --script, plays the same game: the same event log and
+// report to the byte, whatever window the recorded run had. The recording is a replay's
+// script in its own right: recorded again, it comes out the same.
+TEST(CommandLineTest, ARecordedRunPlaysBackAsTheSameRun) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_record");
+  const auto keep = testsupport::uniqueTempDir("wheelshot_record_files");
+  const std::string script = std::string(TEST_FIXTURES) + "/recorded-play.script";
+  const auto recording = keep / "played.script";
+  const auto again = keep / "replayed.script";
+  std::string events[2], reports[2];
+  const std::string runs[2] = {
+      "--window 800x1000 --script " + script + " --record " + recording.string(),
+      "--script " + recording.string() + " --record " + again.string()};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(runs[i]);
+    const auto log = keep / ("events" + std::to_string(i) + ".jsonl");
+    const auto report = runGame("--ticks 2400 " + runs[i] + " --events " + log.string(), dir);
+    ASSERT_TRUE(report.is_object());
+    events[i] = slurp(log);
+    reports[i] = slurp(dir / "report.json");
+  }
+  const std::string recorded = slurp(recording);
+  // The game got as far as its end: every bullet spent, the level lost and the game over.
+  EXPECT_NE(events[0].find("\"game_over\""), std::string::npos) << events[0];
+  EXPECT_NE(events[0].find("\"level_end\""), std::string::npos) << events[0];
+  EXPECT_EQ(events[0], events[1]) << recorded;
+  EXPECT_EQ(reports[0], reports[1]);
+  // The script's touches as raw fingers, its presses and focus changes on their ticks.
+  for (const char* line :
+       {"\n30 press StartGame\n", "\n600 down 0.5 0.62 0\n", "\n601 up 0.5 0.62 0\n",
+        "\n670 move 0.45 0.6 0\n", "\n725 down 0.3 0.7 1\n", "\n800 press BACK\n",
+        "\n910 focus lost\n", "\n910 cancel 0\n", "\n1000 focus gained\n",
+        "\n# the run ended at tick 2400\n"}) {
+    EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
+  }
+  // Recorded again as it plays, the recording comes out as it went in.
+  EXPECT_EQ(slurp(again), recorded);
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(keep);
+}
+
+TEST(CommandLineTest, RecordRefusesWhatItCannotKeep) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_record_bad");
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "s.script";
+  std::ofstream(script) << "30 press StartGame\n";
+  for (const std::string& args : {"--record " + (dir / "missing" / "r.script").string(),
+                                  "--autoplay --record " + (dir / "r.script").string(),
+                                  "--script " + script.string() + " --record " + script.string()}) {
+    const std::string command = gameBinary().string() + " --headless --ticks 10 --data-dir " +
+                                (dir / "data").string() + " " + args + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args << ": " << slurp(dir / "out.txt");
+  }
+  EXPECT_EQ(slurp(script), "30 press StartGame\n") << "the script is left as it was";
+  std::filesystem::remove_all(dir);
+}
+
 // Games back to back in one process, each from the menu: a few dozen levels under the
 // sanitizers with not one report, and a summary of them all. (This debug build plays about a
 // level every two seconds or slower; the 10 000-level run is scripts/bench.sh's, on the release
