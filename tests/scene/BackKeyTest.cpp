@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "GameFlowFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/PlayerSaver.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/ShowGiftEvent.h"
@@ -59,6 +61,7 @@ class Session : public GameFlow {
   void TestBody() override {}
   using GameFlow::engine;
   using GameFlow::isActive;
+  using GameFlow::playing;
   using GameFlow::pressBack;
   using GameFlow::rule;
   using GameFlow::shootDisc;
@@ -199,6 +202,42 @@ TEST(BackKey, OnEachPopUpTheBackKeyDoesWhatItsNoButtonDoes) {
       EXPECT_TRUE(byButton.playing) << "play goes on";
       EXPECT_FALSE(byButton.nextLevelShown);
     }
+  }
+}
+
+// A call that comes in while a pop-up is up: on return the settings panel is what the player
+// sees and touches first, and the back key closes it before the pop-up under it.
+TEST(BackKey, SettingsOpenedByAFocusLossComeOverAnOpenPopUp) {
+  for (const bool byTouch : {true, false}) {
+    SCOPED_TRACE(byTouch ? "closed by a touch on its button" : "closed by the back key");
+    Session run;
+    run.startNewGame();
+    openGift(run);
+    ASSERT_TRUE(run.isActive("GiftPop"));
+    run.engine().focusChanged(false);
+    run.engine().tick();
+    run.engine().focusChanged(true);
+    run.engine().tick();
+    ASSERT_TRUE(run.isActive("SettingPop"));
+    ASSERT_TRUE(run.engine().paused());
+
+    if (byTouch) {
+      eng::GameObject* close = run.engine().find("MissSetting");
+      ASSERT_NE(close, nullptr);
+      auto* input = run.engine().system<eng::Input>();
+      input->queueTap(run.engine().time().frameCount + 1,
+                      close->getComponent<eng::UiRect>()->screenRect().center());
+      run.engine().runTicks(3);
+    } else {
+      run.pressBack();
+    }
+    EXPECT_FALSE(run.isActive("SettingPop")) << "the panel on top takes the first close";
+    EXPECT_TRUE(run.isActive("GiftPop")) << "the pop-up under it waits for its own answer";
+    EXPECT_FALSE(run.engine().paused());
+
+    run.pressBack();
+    EXPECT_FALSE(run.isActive("GiftPop"));
+    EXPECT_TRUE(run.playing());
   }
 }
 
