@@ -120,7 +120,9 @@ void AutoPlayer::watchLevelEnd() {
     LevelResult r;
     r.level = levelAtStart_;
     r.score = state->Secord;
-    r.won = rule->BottleNum <= 0;
+    // Lost is what the rules say it is: a bullet of the losing volley may still break the last
+    // bottle after the end.
+    r.won = !rule->IsOver();
     r.bulletsLeft = r.won ? state->BullNum : rule->BullNum;
     results_.push_back(r);
     curve_.Ended(static_cast<int>(gameResults_.size()), r.level, r.won, r.bulletsLeft,
@@ -147,8 +149,7 @@ void AutoPlayer::watchLevelEnd() {
                 static_cast<int>((now - idleSince_) / eng::engine().time().targetFrameRate),
                 state->Level + 1, rule->isSpaiclLevel ? "a special level" : "a screen");
     std::fflush(stdout);
-    printSummary();
-    eng::engine().requestQuit(1);
+    stopRun();
   }
   // In play, a level where no shot is fired and nothing breaks or scores for this long cannot
   // end (no target ever comes in line, or one is counted that is not there): the same.
@@ -164,8 +165,7 @@ void AutoPlayer::watchLevelEnd() {
                 static_cast<int>((now - progressSince_) / eng::engine().time().targetFrameRate),
                 rule->BullNum, rule->BottleNum);
     std::fflush(stdout);
-    printSummary();
-    eng::engine().requestQuit(1);
+    stopRun();
   }
   wasPlaying_ = playing;
 }
@@ -302,6 +302,12 @@ void AutoPlayer::gameOver(int score) {
   const std::int64_t now = e.time().frameCount;
   idleSince_ = now;
   nextPress_ = now + pressInterval;
+}
+
+void AutoPlayer::stopRun() {
+  stopCode_ = 1;
+  printSummary();
+  eng::engine().requestQuit(1);
 }
 
 void AutoPlayer::printSummary() {

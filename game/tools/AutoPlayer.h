@@ -77,6 +77,10 @@ class AutoPlayer : public eng::Component {
 
   static void reflect(eng::TypeBuilder<AutoPlayer>& t);
 
+  // 1 once a run was stopped because the game waited for good, else 0: the process's exit
+  // code, which outlives the engine.
+  static int StopCode() { return stopCode_; }
+
   // The first solid object a bullet of the player's gun would meet now (null when none), on a
   // line `lateralOffset` units beside the gun's own: the aim that both this player and the
   // scene tests go by.
@@ -98,6 +102,8 @@ class AutoPlayer : public eng::Component {
   // A game is over: the next one starts from the menu, or the run ends after the last.
   void gameOver(int score);
   void printSummary();
+  // Ends a run that cannot go on, with the summary of what it played.
+  void stopRun();
 
   std::int64_t nextPress_ = 0;
   std::int64_t nextShot_ = 0;
@@ -124,4 +130,5 @@ class AutoPlayer : public eng::Component {
   using Progress = std::array<std::int32_t, 5>;
   Progress progress_{};
   std::int64_t progressSince_ = 0;
+  static inline int stopCode_ = 0;
 };

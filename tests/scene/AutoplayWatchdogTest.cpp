@@ -28,6 +28,7 @@ TEST_F(AutoplayWatchdog, ALevelThatCannotEndStopsTheRunWithExitCodeOne) {
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(stopped) << out;
   EXPECT_EQ(engine().exitCode(), 1);
+  EXPECT_EQ(AutoPlayer::StopCode(), 1) << "what the process exits with";
   EXPECT_NE(out.find("stopped: level 1 made no progress for 5 s (bullets "), std::string::npos)
       << out;
   EXPECT_NE(out.find(", targets 1)"), std::string::npos) << out;
