@@ -4,22 +4,31 @@
 // counts are fixed so that the run stays inside one seeded game (which lasts about 48 000
 // ticks) and two runs measure the same frames.
 //   build-release/bin/game_bench               (release preset: the numbers that count)
+//   build-release/bin/game_bench --benchmark_filter=Allocations   (the allocation report only)
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/GameInstance.h"
+#include "game/core/GameRule.h"
 #include "game/tools/AutoPlayer.h"
 
 // Every allocation through operator new is counted, so the benchmark can say how many a frame
@@ -124,6 +133,168 @@ void BM_TickAndDrawPlayedGame(benchmark::State& state) {
   state.SetLabel(g.render->rendererName());
 }
 BENCHMARK(BM_TickAndDrawPlayedGame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+#ifdef COUNTS_ALLOCATIONS
+// What one tick of play did, as far as allocations go: what it fired and broke, and the
+// objects it made and destroyed.
+struct TickFacts {
+  bool playing = false;
+  int game = 0;  // counts the levels' restarts from level 1, to tell games apart
+  int level = 0;
+  int shots = 0;
+  int bottlesLeft = 0;
+  std::vector<std::uint64_t> objects;  // sorted ids
+
+  static TickFacts of(eng::Engine& engine) {
+    TickFacts f;
+    eng::GameObject* ruleObject = engine.find("GameRule");
+    const GameRule* rule = ruleObject ? ruleObject->getComponent<GameRule>() : nullptr;
+    const GameInstance* state = GameInstance::instance.get();
+    // The game scene is "Menu".
+    if (rule && state && engine.sceneName() == "Menu") {
+      f.playing = rule->isGameing;
+      f.level = state->Level + 1;
+      f.shots = rule->LevelShots();
+      f.bottlesLeft = rule->BottleNum;
+    }
+    for (const auto& o : engine.objects()) {
+      f.objects.push_back((std::uint64_t{o->id().index} << 32) | o->id().generation);
+    }
+    std::sort(f.objects.begin(), f.objects.end());
+    return f;
+  }
+};
+
+struct TickRecord {
+  std::int64_t tick = 0;
+  std::uint64_t allocations = 0;
+  int level = 0;
+  int fired = 0;
+  int broken = 0;
+  std::size_t made = 0;
+  std::size_t destroyed = 0;
+
+  bool quiet() const { return fired == 0 && broken == 0 && made == 0 && destroyed == 0; }
+  std::string describe() const {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "tick %lld (level %d): %llu allocations; fired %d, broke %d, made %zu objects, "
+                  "destroyed %zu",
+                  static_cast<long long>(tick), level, static_cast<unsigned long long>(allocations),
+                  fired, broken, made, destroyed);
+    return line;
+  }
+};
+
+TickRecord compare(const TickFacts& before, const TickFacts& after) {
+  TickRecord r;
+  r.level = after.level;
+  if (before.playing && after.playing && before.level == after.level) {
+    r.fired = std::max(0, after.shots - before.shots);
+    r.broken = std::max(0, before.bottlesLeft - after.bottlesLeft);
+  }
+  std::vector<std::uint64_t> diff;
+  std::set_difference(after.objects.begin(), after.objects.end(), before.objects.begin(),
+                      before.objects.end(), std::back_inserter(diff));
+  r.made = diff.size();
+  diff.clear();
+  std::set_difference(before.objects.begin(), before.objects.end(), after.objects.begin(),
+                      after.objects.end(), std::back_inserter(diff));
+  r.destroyed = diff.size();
+  return r;
+}
+#endif
+
+// Allocations tick by tick while the autoplayer plays on: a tick in which nothing is fired or
+// broken and no object is made or destroyed should make none, and a level as a whole, breaks
+// and all, fewer than one a tick. Only the ticks themselves are counted, not the bookkeeping
+// between them.
+void BM_AllocationsInPlay(benchmark::State& state) {
+#ifdef COUNTS_ALLOCATIONS
+  PlayedGame& g = game();
+  std::vector<TickRecord> records;
+  records.reserve(static_cast<std::size_t>(state.max_iterations));
+  TickFacts before = TickFacts::of(g.engine);
+  for (auto _ : state) {
+    const std::uint64_t start = allocations.load();
+    g.tick();
+    const std::uint64_t made = allocations.load() - start;
+    state.PauseTiming();
+    TickFacts after = TickFacts::of(g.engine);
+    TickRecord r = compare(before, after);
+    r.tick = g.engine.time().frameCount;
+    r.allocations = made;
+    if (!after.playing) r.level = 0;
+    records.push_back(r);
+    before = std::move(after);
+    state.ResumeTiming();
+  }
+
+  std::uint64_t quietTicks = 0, quietAllocations = 0, quietWithAny = 0;
+  const TickRecord* worst = nullptr;
+  const TickRecord* worstQuiet = nullptr;
+  // Per level played (in play only): ticks, allocations, breaks.
+  struct Level {
+    std::uint64_t ticks = 0, allocations = 0, broken = 0;
+  };
+  std::map<std::pair<std::size_t, int>, Level> levels;
+  std::size_t run = 0;  // the stretch of play the level belongs to
+  int lastLevel = 0;
+  for (const TickRecord& r : records) {
+    if (!worst || r.allocations > worst->allocations) worst = &r;
+    if (r.quiet()) {
+      ++quietTicks;
+      quietAllocations += r.allocations;
+      quietWithAny += r.allocations > 0;
+      if (!worstQuiet || r.allocations > worstQuiet->allocations) worstQuiet = &r;
+    }
+    if (r.level == 0) continue;
+    if (r.level != lastLevel) ++run;
+    lastLevel = r.level;
+    Level& l = levels[{run, r.level}];
+    ++l.ticks;
+    l.allocations += r.allocations;
+    l.broken += static_cast<std::uint64_t>(r.broken);
+  }
+  double levelSum = 0.0, levelWorst = 0.0;
+  int breakLevels = 0, worstLevel = 0;
+  for (const auto& [key, l] : levels) {
+    if (l.broken == 0 || l.ticks == 0) continue;
+    const double perTick = static_cast<double>(l.allocations) / static_cast<double>(l.ticks);
+    levelSum += perTick;
+    ++breakLevels;
+    if (perTick >= levelWorst) {
+      levelWorst = perTick;
+      worstLevel = key.second;
+    }
+  }
+  const double quietPerTick =
+      quietTicks ? static_cast<double>(quietAllocations) / static_cast<double>(quietTicks) : 0.0;
+  const double levelMean = breakLevels ? levelSum / breakLevels : 0.0;
+  std::printf("allocations over %zu ticks of autoplay:\n", records.size());
+  std::printf(
+      "  quiet ticks (nothing fired, broken, made or destroyed): %llu, %.3f allocations "
+      "a tick, %llu with any\n",
+      static_cast<unsigned long long>(quietTicks), quietPerTick,
+      static_cast<unsigned long long>(quietWithAny));
+  std::printf(
+      "  levels with breaks: %d, %.3f allocations a tick on average, the worst %.3f "
+      "(level %d)\n",
+      breakLevels, levelMean, levelWorst, worstLevel);
+  if (worst) std::printf("  worst tick: %s\n", worst->describe().c_str());
+  if (worstQuiet && worstQuiet->allocations > 0) {
+    std::printf("  worst quiet tick: %s\n", worstQuiet->describe().c_str());
+  }
+  std::fflush(stdout);
+  state.counters["quiet allocs/tick"] = quietPerTick;
+  state.counters["level allocs/tick"] = levelMean;
+  state.counters["worst tick allocs"] = worst ? static_cast<double>(worst->allocations) : 0.0;
+#else
+  for (auto _ : state) game().tick();
+  state.SetLabel("no allocation count under the sanitizers");
+#endif
+}
+BENCHMARK(BM_AllocationsInPlay)->Unit(benchmark::kMicrosecond)->Iterations(120 * 120);
 
 }  // namespace
 

@@ -16,21 +16,6 @@ constexpr int kMaxReleaseRounds = 8;
 
 // A prefab that includes itself, directly or not, would recurse forever.
 constexpr int kMaxPrefabDepth = 32;
-// Engine::guard for a component's hook. Hooks run for every component every frame, so the
-// label ("Type.hook") is only put together when there is a failure to report.
-template <class F>
-bool guardHook(const Component& c, std::string_view hook, F&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    Engine::logFailure(c.typeName() + "." + std::string(hook), &e);
-  } catch (...) {
-    Engine::logFailure(c.typeName() + "." + std::string(hook), nullptr);
-  }
-  return false;
-}
-
 }  // namespace
 
 Engine::Engine() {
@@ -70,6 +55,10 @@ Engine* Engine::currentOrNull() {
 
 void Engine::logFailure(std::string_view what, const std::exception* e) {
   Log::error(std::string(what) + " failed: " + (e ? e->what() : "unknown exception"));
+}
+
+void Engine::logHookFailure(const Component& c, std::string_view hook, const std::exception* e) {
+  logFailure(c.typeName() + "." + std::string(hook), e);
 }
 
 // ---------------------------------------------------------------- objects
@@ -346,13 +335,17 @@ void Engine::activationChanged(GameObject& root, bool wasActive) {
   if (!root.instantiated_) return;
   const bool nowActive = root.activeInHierarchy();
   if (wasActive == nowActive) return;
-  std::vector<GameObject*> tree;
+  // Animations switch objects on and off all the time: the lists keep their storage from one
+  // call to the next, taken while the hooks run so that a nested call makes its own.
+  std::vector<GameObject*> tree = std::move(activationTree_);
+  std::vector<ObjectId> ids = std::move(activationIds_);
+  tree.clear();
   collectSubtree(root, tree);
   for (GameObject* o : tree) {
     // A child that is itself switched off was inactive before and stays so. The root is the
     // one whose switch just changed: its own components go with the change.
     if (o != &root && !o->active_) continue;
-    std::vector<ObjectId> ids;
+    ids.clear();
     for (const auto& c : o->components()) ids.push_back(c->id());
     for (ObjectId id : ids) {
       auto* c = static_cast<Component*>(Object::find(id));
@@ -366,6 +359,8 @@ void Engine::activationChanged(GameObject& root, bool wasActive) {
       }
     }
   }
+  activationTree_ = std::move(tree);
+  activationIds_ = std::move(ids);
 }
 
 void Engine::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {

@@ -161,6 +161,11 @@ class Engine {
   template <class F>
   static bool guard(std::string_view what, F&& fn);
   static void logFailure(std::string_view what, const std::exception* e);
+  // guard() for a component's hook. Hooks run for every component every frame, so the label
+  // ("Type.hook") is only put together when there is a failure to report.
+  template <class F>
+  static bool guardHook(const Component& c, std::string_view hook, F&& fn);
+  static void logHookFailure(const Component& c, std::string_view hook, const std::exception* e);
 
   // Lifecycle plumbing, used by GameObject and Component.
   void activationChanged(GameObject& object, bool wasActive);
@@ -210,7 +215,9 @@ class Engine {
   std::vector<std::function<void(bool)>> focusListeners_;
   std::string sceneName_;
   std::string pendingScene_;
-  std::vector<ObjectId> updateIds_;  // scratch of updateComponents
+  std::vector<ObjectId> updateIds_;          // scratch of updateComponents
+  std::vector<GameObject*> activationTree_;  // scratch of activationChanged
+  std::vector<ObjectId> activationIds_;
   bool quit_ = false;
   int exitCode_ = 0;
   bool inTick_ = false;
@@ -235,6 +242,19 @@ bool Engine::guard(std::string_view what, F&& fn) {
     logFailure(what, &e);
   } catch (...) {
     logFailure(what, nullptr);
+  }
+  return false;
+}
+
+template <class F>
+bool Engine::guardHook(const Component& c, std::string_view hook, F&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    logHookFailure(c, hook, &e);
+  } catch (...) {
+    logHookFailure(c, hook, nullptr);
   }
   return false;
 }

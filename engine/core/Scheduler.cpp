@@ -26,13 +26,14 @@ void Scheduler::clear() {
 
 void Scheduler::invoke(ObjectId owner, std::string name, double now, double delay,
                        std::function<void()> fn, double repeat) {
-  calls_.push_back(Call{owner, std::move(name), now + std::max(0.0, delay), repeat, std::move(fn),
-                        nextOrder_++});
+  calls_.push_back(Call{owner,
+                        std::make_shared<const Action>(Action{std::move(name), std::move(fn)}),
+                        now + std::max(0.0, delay), repeat, nextOrder_++});
 }
 
 void Scheduler::cancelInvoke(ObjectId owner, std::string_view name) {
   for (auto& c : calls_) {
-    if (c.owner == owner && c.name == name) c.cancelled = true;
+    if (c.owner == owner && c.action->name == name) c.cancelled = true;
   }
 }
 
@@ -44,7 +45,7 @@ void Scheduler::cancelInvokes(ObjectId owner) {
 
 bool Scheduler::isInvoking(ObjectId owner, std::string_view name) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && c.owner == owner && c.name == name;
+    return !c.cancelled && c.owner == owner && c.action->name == name;
   });
 }
 
@@ -52,7 +53,8 @@ void Scheduler::startRoutine(ObjectId owner, std::string name, Routine routine, 
                              std::int64_t frame) {
   Routine::Handle h = routine.release();
   if (!h) return;
-  routines_.push_back(Running{owner, std::move(name), h, now, frame});
+  routines_.push_back(
+      Running{owner, std::make_shared<const std::string>(std::move(name)), h, now, frame});
   // Index, not reference: the routine may start others and grow the vector.
   const std::size_t index = routines_.size() - 1;
   Running copy = routines_[index];
@@ -82,9 +84,9 @@ bool Scheduler::resume(Running& r, double now, std::int64_t frame) {
     try {
       std::rethrow_exception(promise.error);
     } catch (const std::exception& e) {
-      Log::error("routine \"" + r.name + "\" failed: " + e.what());
+      Log::error("routine \"" + *r.name + "\" failed: " + e.what());
     } catch (...) {
-      Log::error("routine \"" + r.name + "\" failed");
+      Log::error("routine \"" + *r.name + "\" failed");
     }
     return false;
   }
@@ -101,7 +103,7 @@ bool Scheduler::resume(Running& r, double now, std::int64_t frame) {
 
 void Scheduler::stopRoutine(ObjectId owner, std::string_view name) {
   for (auto& r : routines_) {
-    if (r.owner == owner && r.name == name) r.stopped = true;
+    if (r.owner == owner && *r.name == name) r.stopped = true;
   }
   if (!running_) prune();
 }
@@ -115,7 +117,7 @@ void Scheduler::stopRoutines(ObjectId owner) {
 
 bool Scheduler::isRunning(ObjectId owner, std::string_view name) const {
   return std::any_of(routines_.begin(), routines_.end(), [&](const Running& r) {
-    return !r.stopped && r.handle && r.owner == owner && r.name == name;
+    return !r.stopped && r.handle && r.owner == owner && *r.name == name;
   });
 }
 
@@ -134,7 +136,8 @@ void Scheduler::run(double now, std::int64_t frame) {
   running_ = true;
   // Calls: those due now, in the order they fall due; calls made while these run wait for the
   // next tick even with no delay.
-  std::vector<std::pair<double, std::uint64_t>> due;
+  std::vector<std::pair<double, std::uint64_t>> due = std::move(dueScratch_);
+  due.clear();
   for (const auto& c : calls_) {
     if (!c.cancelled && c.due <= now + kEpsilon) due.emplace_back(c.due, c.order);
   }
@@ -148,24 +151,26 @@ void Scheduler::run(double now, std::int64_t frame) {
       it->cancelled = true;
       continue;
     }
-    std::function<void()> fn = it->fn;
-    const std::string name = it->name;
+    // Held here: the call may schedule others and move the list.
+    const std::shared_ptr<const Action> action = it->action;
     if (it->repeat > 0.0) {
       it->due += it->repeat;
     } else {
       it->cancelled = true;
     }
     try {
-      fn();
+      action->fn();
     } catch (const std::exception& e) {
-      Log::error("delayed call \"" + name + "\" failed: " + e.what());
+      Log::error("delayed call \"" + action->name + "\" failed: " + e.what());
     } catch (...) {
-      Log::error("delayed call \"" + name + "\" failed");
+      Log::error("delayed call \"" + action->name + "\" failed");
     }
   }
+  dueScratch_ = std::move(due);
 
   // Routines: each one due is resumed once; routines started meanwhile first run at start.
-  std::vector<Routine::Handle> handles;
+  std::vector<Routine::Handle> handles = std::move(handleScratch_);
+  handles.clear();
   for (const auto& r : routines_) {
     if (r.handle && !r.stopped) handles.push_back(r.handle);
   }
@@ -188,6 +193,7 @@ void Scheduler::run(double now, std::int64_t frame) {
     it->wakeFrame = copy.wakeFrame;
     if (!alive) it->stopped = true;
   }
+  handleScratch_ = std::move(handles);
   running_ = false;
   prune();
 }

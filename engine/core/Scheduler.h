@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,18 +41,22 @@ class Scheduler {
   void clear();
 
  private:
+  // What a call does, shared so that running it takes no copy of the function or its name.
+  struct Action {
+    std::string name;
+    std::function<void()> fn;
+  };
   struct Call {
     ObjectId owner;
-    std::string name;
+    std::shared_ptr<const Action> action;
     double due;
     double repeat;
-    std::function<void()> fn;
     std::uint64_t order;
     bool cancelled = false;
   };
   struct Running {
     ObjectId owner;
-    std::string name;
+    std::shared_ptr<const std::string> name;  // shared: a routine is copied at every resume
     Routine::Handle handle;
     double wakeAt = 0.0;
     std::int64_t wakeFrame = 0;
@@ -65,6 +70,9 @@ class Scheduler {
 
   std::vector<Call> calls_;
   std::vector<Running> routines_;
+  // Scratch of run(), kept from tick to tick.
+  std::vector<std::pair<double, std::uint64_t>> dueScratch_;
+  std::vector<Routine::Handle> handleScratch_;
   std::uint64_t nextOrder_ = 0;
   bool running_ = false;
 };

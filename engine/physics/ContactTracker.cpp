@@ -110,8 +110,11 @@ void ContactTracker::EndContact(b2Contact* c) {
 
 void ContactTracker::deliver() {
   if (changed_.empty()) return;
+  // Both lists keep their storage from one delivery to the next.
   std::vector<Key> keys;
   keys.swap(changed_);
+  changed_.swap(keysScratch_);
+  changed_.clear();
   // Decide everything first: hooks may end or begin contacts (disabling a collider, say),
   // which then wait for the next delivery.
   std::vector<Delivery> batch;
@@ -141,22 +144,27 @@ void ContactTracker::deliver() {
   }
   batch.clear();
   deliveries_.swap(batch);
+  keys.clear();
+  keysScratch_.swap(keys);
 }
 
 void ContactTracker::sendCollision(const Delivery& d, bool toA) {
   const Ref<Collider>& selfRef = toA ? d.a : d.b;
   const Ref<Collider>& otherRef = toA ? d.b : d.a;
   if (!selfRef || !otherRef) return;
-  std::vector<ObjectId> ids;
+  // The list keeps its storage from call to call; it is taken while the hooks run, so that a
+  // nested call would make one of its own.
+  std::vector<ObjectId> ids = std::move(idsScratch_);
+  ids.clear();
   for (const auto& c : selfRef->gameObject().components()) ids.push_back(c->id());
-  const std::string hook = d.kind == Kind::Enter ? ".onCollisionEnter" : ".onCollisionExit";
+  const std::string_view hook = d.kind == Kind::Enter ? "onCollisionEnter" : "onCollisionExit";
   for (ObjectId id : ids) {
     auto* target = static_cast<Component*>(Object::find(id));
     if (!target || !target->enabled()) continue;
     // An earlier hook may have removed either side for good.
     Collider* self = selfRef.get();
     Collider* other = otherRef.get();
-    if (!self || !other) return;
+    if (!self || !other) break;
     Collision col;
     col.collider = other;
     col.otherCollider = self;
@@ -169,7 +177,7 @@ void ContactTracker::sendCollision(const Delivery& d, bool toA) {
     col.normal = toA ? -d.contact.normal : d.contact.normal;
     col.relativeVelocity =
         toA ? d.contact.velocityB - d.contact.velocityA : d.contact.velocityA - d.contact.velocityB;
-    Engine::guard(target->typeName() + hook, [&] {
+    Engine::guardHook(*target, hook, [&] {
       if (d.kind == Kind::Enter) {
         target->onCollisionEnter(col);
       } else {
@@ -177,21 +185,25 @@ void ContactTracker::sendCollision(const Delivery& d, bool toA) {
       }
     });
   }
+  idsScratch_ = std::move(ids);
 }
 
 void ContactTracker::sendTrigger(const Delivery& d, bool toA) {
   const Ref<Collider>& selfRef = toA ? d.a : d.b;
   const Ref<Collider>& otherRef = toA ? d.b : d.a;
   if (!selfRef || !otherRef) return;
-  std::vector<ObjectId> ids;
+  // The list keeps its storage from call to call; it is taken while the hooks run, so that a
+  // nested call would make one of its own.
+  std::vector<ObjectId> ids = std::move(idsScratch_);
+  ids.clear();
   for (const auto& c : selfRef->gameObject().components()) ids.push_back(c->id());
-  const std::string hook = d.kind == Kind::Enter ? ".onTriggerEnter" : ".onTriggerExit";
+  const std::string_view hook = d.kind == Kind::Enter ? "onTriggerEnter" : "onTriggerExit";
   for (ObjectId id : ids) {
     auto* target = static_cast<Component*>(Object::find(id));
     if (!target || !target->enabled()) continue;
     Collider* other = otherRef.get();
-    if (!selfRef || !other) return;
-    Engine::guard(target->typeName() + hook, [&] {
+    if (!selfRef || !other) break;
+    Engine::guardHook(*target, hook, [&] {
       if (d.kind == Kind::Enter) {
         target->onTriggerEnter(*other);
       } else {
@@ -199,6 +211,7 @@ void ContactTracker::sendTrigger(const Delivery& d, bool toA) {
       }
     });
   }
+  idsScratch_ = std::move(ids);
 }
 
 }  // namespace eng

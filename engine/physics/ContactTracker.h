@@ -79,6 +79,8 @@ class ContactTracker : public b2ContactListener, public b2ContactFilter {
   std::unordered_map<Key, Pair, KeyHash> pairs_;
   std::vector<Key> changed_;
   std::vector<Delivery> deliveries_;
+  std::vector<Key> keysScratch_;
+  std::vector<ObjectId> idsScratch_;
 };
 
 }  // namespace eng

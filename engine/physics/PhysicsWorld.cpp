@@ -467,22 +467,25 @@ float PhysicsWorld::reachFrom(glm::vec2 origin) const {
   return reach + 1.0f;
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::cast(glm::vec2 origin, glm::vec2 direction, float distance,
-                                             std::uint32_t layerMask, bool all) {
+void PhysicsWorld::cast(glm::vec2 origin, glm::vec2 direction, float distance,
+                        std::uint32_t layerMask, bool all, std::vector<RaycastHit2D>& hits) {
+  hits.clear();
   // Colliders set up or changed since the step are seen as they are now.
   for (Collider* c : colliders_) attach(*c);
   const float len2 = glm::dot(direction, direction);
-  if (!(len2 > 0.0f) || !(distance > 0.0f)) return {};
+  if (!(len2 > 0.0f) || !(distance > 0.0f)) return;
   const glm::vec2 dir = direction / std::sqrt(len2);
   const float length = std::isfinite(distance) ? distance : reachFrom(origin);
-  if (!(length > 0.0f)) return {};
+  if (!(length > 0.0f)) return;
 
   struct Callback : b2RayCastCallback {
     std::uint32_t mask = 0;
     bool hitTriggers = false;
     bool all = false;
     float length = 0.0f;
-    std::vector<RaycastHit2D> hits;
+    std::vector<RaycastHit2D>* hits = nullptr;
+    bool found = false;
+    RaycastHit2D nearest;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
       Collider* c = colliderOf(f);
@@ -499,12 +502,12 @@ std::vector<RaycastHit2D> PhysicsWorld::cast(glm::vec2 origin, glm::vec2 directi
       hit.fraction = fraction;
       hit.distance = fraction * length;
       if (all) {
-        hits.push_back(hit);
+        hits->push_back(hit);
         return 1.0f;
       }
       // Box2D clips the ray to each fraction returned, so a later report is always nearer.
-      if (hits.empty()) hits.push_back(hit);
-      if (hit.fraction <= hits.front().fraction) hits.front() = hit;
+      if (!found || hit.fraction <= nearest.fraction) nearest = hit;
+      found = true;
       return fraction;
     }
   } cb;
@@ -512,33 +515,49 @@ std::vector<RaycastHit2D> PhysicsWorld::cast(glm::vec2 origin, glm::vec2 directi
   cb.hitTriggers = queriesHitTriggers_;
   cb.all = all;
   cb.length = length;
+  cb.hits = &hits;
   world_->RayCast(&cb, toB2(origin), toB2(origin + dir * length));
-  if (all) {
-    std::stable_sort(
-        cb.hits.begin(), cb.hits.end(),
-        [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
-    // A collider made of several pieces counts once, at its nearest.
-    std::vector<RaycastHit2D> unique;
-    for (const RaycastHit2D& h : cb.hits) {
-      const bool seen = std::any_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) {
-        return u.collider == h.collider;
-      });
-      if (!seen) unique.push_back(h);
-    }
-    return unique;
+  if (!all) {
+    if (cb.found) hits.push_back(cb.nearest);
+    return;
   }
-  return std::move(cb.hits);
+  // Nearest first, hits at the same distance in the order reported (the buffer's order, kept
+  // by the index: a stable sort would want storage of its own).
+  for (std::size_t i = 1; i < hits.size(); ++i) {
+    for (std::size_t k = i; k > 0 && hits[k].fraction < hits[k - 1].fraction; --k) {
+      std::swap(hits[k], hits[k - 1]);
+    }
+  }
+  // A collider made of several pieces counts once, at its nearest.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const bool seen =
+        std::any_of(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(kept),
+                    [&](const RaycastHit2D& u) { return u.collider == hits[i].collider; });
+    if (seen) continue;
+    if (kept != i) hits[kept] = hits[i];
+    ++kept;
+  }
+  hits.resize(kept);
 }
 
 RaycastHit2D PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 direction, float distance,
                                    std::uint32_t layerMask) {
-  std::vector<RaycastHit2D> hits = cast(origin, direction, distance, layerMask, false);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  cast(origin, direction, distance, layerMask, false, nearestScratch_);
+  return nearestScratch_.empty() ? RaycastHit2D{} : nearestScratch_.front();
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::raycastAll(glm::vec2 origin, glm::vec2 direction,
                                                    float distance, std::uint32_t layerMask) {
-  return cast(origin, direction, distance, layerMask, true);
+  std::vector<RaycastHit2D> hits;
+  cast(origin, direction, distance, layerMask, true, hits);
+  return hits;
+}
+
+void PhysicsWorld::raycastAll(glm::vec2 origin, glm::vec2 direction,
+                              std::vector<RaycastHit2D>& hits, float distance,
+                              std::uint32_t layerMask) {
+  cast(origin, direction, distance, layerMask, true, hits);
 }
 
 }  // namespace eng

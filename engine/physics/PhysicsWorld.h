@@ -67,6 +67,10 @@ class PhysicsWorld : public System {
   std::vector<RaycastHit2D> raycastAll(glm::vec2 origin, glm::vec2 direction,
                                        float distance = kUnlimited,
                                        std::uint32_t layerMask = kDefaultRaycastLayers);
+  // The same into `hits`, whose storage is kept: a caller that casts every frame keeps one
+  // buffer and allocates nothing once it has grown.
+  void raycastAll(glm::vec2 origin, glm::vec2 direction, std::vector<RaycastHit2D>& hits,
+                  float distance = kUnlimited, std::uint32_t layerMask = kDefaultRaycastLayers);
 
   // Box2D's world, for tools and tests.
   b2World& box2d() { return *world_; }
@@ -94,8 +98,8 @@ class PhysicsWorld : public System {
   void prepareBodies(float dt);
   void writeBackBodies();
   float reachFrom(glm::vec2 origin) const;
-  std::vector<RaycastHit2D> cast(glm::vec2 origin, glm::vec2 direction, float distance,
-                                 std::uint32_t layerMask, bool all);
+  void cast(glm::vec2 origin, glm::vec2 direction, float distance, std::uint32_t layerMask,
+            bool all, std::vector<RaycastHit2D>& hits);
 
   Engine& engine_;
   // Declared before the world: Box2D calls the tracker while the world is torn down.
@@ -113,6 +117,7 @@ class PhysicsWorld : public System {
     Rigidbody2D* body;
   };
   std::vector<MovedBody> movedScratch_;
+  std::vector<RaycastHit2D> nearestScratch_;
 };
 
 }  // namespace eng

@@ -71,6 +71,10 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::emitOne() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  // Room for the most there can be, at once: a burst grows the list by nothing after that.
+  if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) {
+    particles_.reserve(static_cast<std::size_t>(maxParticles));
+  }
   Random& rnd = engine().random();
   Particle p{};
   float angle = 0.0f;  // degrees from the object's up axis

@@ -469,17 +469,20 @@ void RenderSystem::updateVisibility() {
       continue;
     }
     r->visibleState_ = seen ? 1 : 0;
-    std::vector<ObjectId> listeners;
+    // Kept from call to call, and taken while the hooks run.
+    std::vector<ObjectId> listeners = std::move(listenerScratch_);
+    listeners.clear();
     for (const auto& c : owner.components()) listeners.push_back(c->id());
     for (ObjectId cid : listeners) {
       auto* c = static_cast<Component*>(Object::find(cid));
       if (!c) continue;
       if (seen) {
-        Engine::guard(c->typeName() + ".onBecameVisible", [c] { c->onBecameVisible(); });
+        Engine::guardHook(*c, "onBecameVisible", [c] { c->onBecameVisible(); });
       } else {
-        Engine::guard(c->typeName() + ".onBecameInvisible", [c] { c->onBecameInvisible(); });
+        Engine::guardHook(*c, "onBecameInvisible", [c] { c->onBecameInvisible(); });
       }
     }
+    listenerScratch_ = std::move(listeners);
   }
 }
 

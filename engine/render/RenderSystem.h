@@ -166,6 +166,7 @@ class RenderSystem : public System {
   std::vector<Renderer*> drawList_;
   // Ids of the renderers at the start of a pass, reused from tick to tick.
   std::vector<ObjectId> idScratch_;
+  std::vector<ObjectId> listenerScratch_;  // scratch of updateVisibility
   std::vector<Camera*> cameras_;
   std::vector<Light2D*> lights_;
   struct OverlayEntry {

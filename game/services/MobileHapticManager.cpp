@@ -34,7 +34,8 @@ void MobileHapticManager::Vibrate(E_FeedBackType type) {
   // Only a value cast from outside the enumeration has no length; shaking for a guessed one
   // would be wrong, and haptics report nothing.
   if (it == androidForces.end()) return;
-  EventLog::Write("haptic", {{"kind", NameOf(type)}, {"ms", it->second}});
+  // The fields are put together only for an open log: a break shakes the phone every time.
+  if (EventLog::IsOpen()) EventLog::Write("haptic", {{"kind", NameOf(type)}, {"ms", it->second}});
   AndroidVibration::Vibrate(it->second);
 }
 

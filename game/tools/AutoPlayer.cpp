@@ -84,7 +84,10 @@ const eng::GameObject* AutoPlayer::FirstInLine(float lateralOffset) {
   const eng::Transform& from = muzzle ? muzzle->transform() : gun->transform();
   const glm::vec3 up = gun->transform().up();
   const glm::vec3 origin = from.position() + gun->transform().right() * lateralOffset;
-  for (const eng::RaycastHit2D& hit : physics->raycastAll({origin.x, origin.y}, {up.x, up.y})) {
+  // Asked several times a frame: the hits go into one buffer that keeps its storage.
+  static std::vector<eng::RaycastHit2D> hits;
+  physics->raycastAll({origin.x, origin.y}, {up.x, up.y}, hits);
+  for (const eng::RaycastHit2D& hit : hits) {
     const eng::Collider* c = hit.collider.get();
     if (!c || c->gameObject().compareTag("Bullet")) continue;
     return &c->gameObject();
