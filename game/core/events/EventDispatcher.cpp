@@ -19,7 +19,19 @@ void EventDispatcher::RemoveListener(const std::string& type, const EventListene
 }
 
 void EventDispatcher::DispatchEvent(Event& e) {
-  const std::vector<EventListener> copy = GetListeners(e.Type);
+  // The copy goes into storage kept for each depth of dispatch (a listener may dispatch too),
+  // so an event costs no allocation once the lists have grown.
+  if (depth_ == copies_.size()) copies_.emplace_back();
+  std::vector<EventListener>& copy = copies_[depth_];
+  copy = GetListeners(e.Type);
+  struct Depth {
+    std::size_t& depth;
+    std::vector<EventListener>& copy;
+    ~Depth() {
+      copy.clear();
+      --depth;
+    }
+  } leave{++depth_, copy};
   for (const EventListener& listener : copy) listener(e);
 }
 

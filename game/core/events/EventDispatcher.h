@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class EventDispatcher : public IEventDispatcher {
   std::vector<EventListener>& GetListeners(const std::string& type);
 
   std::map<std::string, std::vector<EventListener>> _typeToListeners;
+
+ private:
+  std::deque<std::vector<EventListener>> copies_;  // one per depth of nested dispatch
+  std::size_t depth_ = 0;
 };
 
 }  // namespace Events

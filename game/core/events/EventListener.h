@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -24,53 +25,60 @@ class EventListener {
   template <class C, class E>
   static EventListener make(C* owner, void (C::*operation)(E&)) {
     static_assert(std::is_base_of_v<Event, std::remove_const_t<E>>);
-    EventListener l;
-    l.owner_ = owner;
+    Data d;
+    d.owner = owner;
     if constexpr (std::is_base_of_v<eng::Object, C>) {
-      l.ownerId_ = static_cast<const eng::Object*>(owner)->id();
-      l.tracked_ = true;
+      d.ownerId = static_cast<const eng::Object*>(owner)->id();
+      d.tracked = true;
     }
-    l.operationType_ = typeid(operation);
-    l.operationKey_.assign(reinterpret_cast<const char*>(&operation), sizeof(operation));
-    l.call_ = [owner, operation](Event& e) {
+    d.operationType = typeid(operation);
+    d.operationKey.assign(reinterpret_cast<const char*>(&operation), sizeof(operation));
+    d.call = [owner, operation](Event& e) {
       using Target = std::remove_const_t<E>;
       auto* typed = dynamic_cast<Target*>(&e);
       if (!typed) throw std::logic_error("listener given an event of kind " + e.Type);
       (owner->*operation)(*typed);
     };
-    return l;
+    return EventListener(std::move(d));
   }
 
   // A listener that is not an operation of an object; `key` gives its identity.
   static EventListener make(const void* owner, std::string key, std::function<void(Event&)> fn) {
-    EventListener l;
-    l.owner_ = owner;
-    l.operationKey_ = std::move(key);
-    l.call_ = std::move(fn);
-    return l;
+    Data d;
+    d.owner = owner;
+    d.operationKey = std::move(key);
+    d.call = std::move(fn);
+    return EventListener(std::move(d));
   }
 
   void operator()(Event& e) const {
-    if (tracked_ && !eng::Object::find(ownerId_)) return;
-    call_(e);
+    if (data_->tracked && !eng::Object::find(data_->ownerId)) return;
+    data_->call(e);
   }
 
-  bool ownerAlive() const { return !tracked_ || eng::Object::find(ownerId_) != nullptr; }
+  bool ownerAlive() const {
+    return !data_->tracked || eng::Object::find(data_->ownerId) != nullptr;
+  }
 
   friend bool operator==(const EventListener& a, const EventListener& b) {
-    return a.owner_ == b.owner_ && a.operationType_ == b.operationType_ &&
-           a.operationKey_ == b.operationKey_;
+    return a.data_->owner == b.data_->owner && a.data_->operationType == b.data_->operationType &&
+           a.data_->operationKey == b.data_->operationKey;
   }
 
  private:
-  EventListener() = default;
+  struct Data {
+    const void* owner = nullptr;
+    eng::ObjectId ownerId;
+    bool tracked = false;
+    std::type_index operationType = typeid(void);
+    std::string operationKey;
+    std::function<void(Event&)> call;
+  };
+  explicit EventListener(Data d) : data_(std::make_shared<const Data>(std::move(d))) {}
 
-  const void* owner_ = nullptr;
-  eng::ObjectId ownerId_;
-  bool tracked_ = false;
-  std::type_index operationType_ = typeid(void);
-  std::string operationKey_;
-  std::function<void(Event&)> call_;
+  // Shared and never changed: a dispatch copies the list it walks, and a copy of a listener
+  // is then a count, not a copy of its function.
+  std::shared_ptr<const Data> data_;
 };
 
 }  // namespace Events
