@@ -13,5 +13,7 @@ void registerSceneAssets(eng::ScenePreloader& preloader) {
       "Menu", {"Prefab/UICanvas", "Prefab/gun/", "Prefab/DoubleGun/", "Prefab/Bottle/",
                "Prefab/Bottle 1/", "Prefab/Bottle 2/", "Prefab/Bottle 2 /", "Prefab/Bottle 3/",
                "Prefab/Bottle 4/", "Prefab/Bottle 5/", "Prefab/Bottle 6/", "Prefab/ThrowThing/",
-               "Prefab/Bowi", "Prefab/Boom", "Sound/"});
+               "Prefab/Bowi", "Prefab/Boom", "Sound/",
+               // The special levels' spent miss icon, which only the HUD's code names.
+               "Sprites/Happy/fun_icon_miss02"});
 }

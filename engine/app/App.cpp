@@ -309,7 +309,9 @@ void App::loop(bool headless) {
     const bool timeFirstFrame = timing_ && !timing_->firstFrameDone();
     if (timeFirstFrame) timing_->mark(ran > 0 ? "first ticks" : "events");
     if (render && render->isOpen()) {
+      if (timing_) timing_->beginDraw();
       render->draw();
+      if (timing_) timing_->endDraw();
       if (timeFirstFrame) timing_->mark("first draw");
       render->present();  // waits for vsync
       if (timeFirstFrame) timing_->firstFrameShown();

@@ -40,6 +40,11 @@ double TickTiming::msBetween(Clock::time_point a, Clock::time_point b) {
 }
 
 void TickTiming::noteLoad(std::string_view kind, std::string_view resourcePath) {
+  if (drawing_) {
+    if (!drawLoads_.empty()) drawLoads_ += ", ";
+    drawLoads_.append("drawing ").append(kind).append(" ").append(resourcePath);
+    return;
+  }
   if (tickStart_ == Clock::time_point{}) return;  // start-up loads are counted as start-up
   if (kind == "scene") current_.sceneLoaded = true;
   if (!current_.loads.empty()) current_.loads += ", ";
@@ -91,6 +96,18 @@ void TickTiming::endTick() {
   }
   keep(current_, worst_);
   ticksSinceScene_ = sceneLoaded ? 1 : std::min(ticksSinceScene_ + 1, 2);
+}
+
+void TickTiming::beginDraw() {
+  drawing_ = true;
+  drawLoads_.clear();
+}
+
+void TickTiming::endDraw() {
+  drawing_ = false;
+  if (ticksSinceScene_ < 2 || drawLoads_.empty()) return;
+  lateLoads_ += 1 + std::count(drawLoads_.begin(), drawLoads_.end(), ',');
+  if (lateLoadList_.size() < 400) lateLoadList_ += (lateLoadList_.empty() ? "" : ", ") + drawLoads_;
 }
 
 void TickTiming::firstFrameShown() {

@@ -24,6 +24,9 @@ class TickTiming {
   void mark(std::string_view stage);
   void beginTick(std::int64_t frame, const std::string& scene);
   void endTick();
+  // A frame drawn in a window: what it reads counts like what a tick reads.
+  void beginDraw();
+  void endDraw();
   // The first frame is on screen (a windowed run) or ticked (a headless one).
   void firstFrameShown();
   bool firstFrameDone() const { return firstFrame_ != Clock::time_point{}; }
@@ -60,6 +63,8 @@ class TickTiming {
   double cpuStartMs_ = 0.0;
   Tick current_;
   int ticksSinceScene_ = 2;
+  bool drawing_ = false;
+  std::string drawLoads_;
   std::int64_t ticks_ = 0;
   double totalMs_ = 0.0;
   double totalWallMs_ = 0.0;
