@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/app/DialogText.h"
 #include "engine/app/Modules.h"
 #include "engine/app/Report.h"
@@ -44,6 +48,13 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::run() {
+#if defined(__GLIBC__)
+  // glibc raises its threshold for giving large blocks their own pages each time it frees
+  // one, so after the first decoded picture is freed the next ones come from the heaps (one
+  // per decoding thread) and stay resident there after they are freed: about 35 MB of a
+  // game in a window. A fixed threshold hands every large block back when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (options_.timing > 0) timing_ = std::make_unique<TickTiming>(options_.timing);
   engine_ = std::make_unique<Engine>();
   Engine& e = *engine_;
