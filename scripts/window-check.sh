@@ -6,8 +6,8 @@
 # Passes when the game kept its level and score through all of it, the taps were fired as
 # shots and the log shows the save on the focus loss. The window run records its input with
 # --record; the recording is then played headless, from the same fresh saved game and seed,
-# and both runs' event logs must be the same to the byte. Leaves the frames, the reports, the
-# recording and both event logs in OUT.
+# and both runs' event logs and reports must be the same to the byte. Leaves the frames, the
+# reports, the recording and both event logs in OUT.
 #   scripts/window-check.sh [OUT]        (needs the packages xvfb and xdotool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -102,5 +102,11 @@ if ! cmp "$out/window-events.jsonl" "$out/replay-events.jsonl"; then
   diff "$out/window-events.jsonl" "$out/replay-events.jsonl" | head -20 >&2
   exit 1
 fi
-echo "the replay of the recording logged the same events, byte for byte"
+# The window run's few events (its taps miss) say little alone; the reports hold the rest of
+# the state the input left: bullets, score, level and the saved game.
+if ! cmp "$out/report.json" "$out/replay-report.json"; then
+  diff "$out/report.json" "$out/replay-report.json" | head -20 >&2
+  exit 1
+fi
+echo "the replay of the recording logged the same events and left the same report, byte for byte"
 echo "window-check: passed; frame at $out/window.png"
