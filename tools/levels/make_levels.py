@@ -102,6 +102,13 @@ def spin(level, rng):
     p = level % 5
     base = 0.3 + 0.065 * c + extra + 0.02 * p  # degrees per frame; 1 = 120 degrees a second
     top = base * 1.6
+    if c < 3 and level > 0:
+        # The first three chapters speed up further within a turn, so that a shot taken late
+        # can miss from the second level on; the very first level stays calm.
+        top = base * (2.0, 1.9, 1.75)[c]
+    # One direction at full speed is the spin that costs the most shots; from the fifth chapter
+    # on it speeds up less, or those levels turn into walls.
+    steady_top = base * 1.35 if c >= 4 else top
     tmin = max(0.8, 3.0 - 0.2 * c)
     tmax = max(1.6, 4.5 - 0.25 * c)
     sign = -1 if level % 2 else 1  # neighbouring levels turn opposite ways
@@ -109,9 +116,9 @@ def spin(level, rng):
         outer = (sign * base, sign * top)
     elif c < 6:
         # The range crosses 0 on some levels: the wheel slows, stops and turns back.
-        outer = (sign * base, sign * top) if p in (0, 3) else (-0.5 * base, top)
+        outer = (sign * base, sign * steady_top) if p in (0, 3) else (-0.5 * base, top)
     else:
-        outer = (-top, top) if p != 0 else (sign * base, sign * top * 1.1)
+        outer = (-top, top) if p != 0 else (sign * base, sign * steady_top * 1.1)
     # The inner wheel turns against the outer one and a little faster.
     inner_sign = -1 if outer[0] + outer[1] >= 0 else 1
     inner = (inner_sign * base * 1.1, inner_sign * top * 1.25)
@@ -171,6 +178,10 @@ def boss_targets(level):
     return outer, inner
 
 
+# Extra bullets on a level with a fire bottle.
+FAST_SPARE = 8
+
+
 def spare_bullets(level):
     c, _ = chapter_of(level)
     if level >= DESIGNED_LEVELS:
@@ -225,7 +236,11 @@ def stage_rows():
                 groups += [FILLER_GROUP, group(inner)]
         need = hits(outer) + hits(inner)
         assert sum(n for _, n in outer) <= 12 and sum(n for _, n in inner) <= 12, level
-        get_bullet = max(1, need + spare_bullets(level))
+        spare = spare_bullets(level)
+        if any(kind == FAST for kind, _ in outer):
+            # The fire bottle's fast spin costs shots on the rest of the ring.
+            spare += FAST_SPARE
+        get_bullet = max(1, need + spare)
         original = get_bullet
         line = 1 if c >= 6 and (boss or level % 3 == 0) else 0
 
