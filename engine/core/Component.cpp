@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -12,6 +15,15 @@ Component::~Component() = default;
 
 Transform& Component::transform() const {
   return owner_->transform();
+}
+
+std::uint32_t Component::classIndexOf(const Component& component) {
+  // Keyed by the type's name, not its type_info's address: two copies of one type_info (from
+  // different libraries) are still one class.
+  static std::unordered_map<std::type_index, std::uint32_t> indices;
+  const auto [it, added] = indices.try_emplace(std::type_index(typeid(component)),
+                                               static_cast<std::uint32_t>(indices.size()));
+  return it->second;
 }
 
 const std::string& Component::typeName() const {

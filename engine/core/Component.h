@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -11,6 +12,8 @@ class Transform;
 class TypeInfo;
 struct Collision;
 class Collider;
+template <class T>
+struct ComponentCast;
 
 // Base of every component. The engine calls the hooks below; an exception thrown from any of
 // them is caught by the engine, logged as one error line, and the frame goes on.
@@ -66,8 +69,15 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class TypeInfo;
+  template <class T>
+  friend struct ComponentCast;
+
+  // A small number for the component's most derived class, given when it joins an object:
+  // what the component lookups key their cached answers on.
+  static std::uint32_t classIndexOf(const Component& component);
 
   GameObject* owner_ = nullptr;
+  std::uint32_t classIndex_ = 0;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -29,6 +29,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component, const TypeIn
   Component* raw = component.get();
   raw->owner_ = this;
   raw->type_ = type;
+  raw->classIndex_ = Component::classIndexOf(*raw);
   components_.push_back(std::move(component));
   if (engine_) engine_->componentAttached(*raw);
   return raw;

@@ -6,6 +6,44 @@
 
 namespace eng {
 
+// Whether a component is a T, as dynamic_cast<T*> answers, asked once per component class and
+// kept: the lookups below run for every object many times a tick, and a dynamic_cast walks the
+// class's bases comparing type names.
+template <class T>
+struct ComponentCast {
+  enum Answer : std::uint8_t { kUnknown, kNo, kUpcast, kDynamic };
+
+  static T* cast(Component* c) {
+    const std::uint32_t k = c->classIndex_;
+    const Answer a = k < known_.size() ? known_[k] : kUnknown;
+    if (a == kNo) return nullptr;
+    if constexpr (kStatic) {
+      if (a == kUpcast) return static_cast<T*>(c);
+    }
+    if (a == kDynamic) return dynamic_cast<T*>(c);
+    return learn(c);
+  }
+
+ private:
+  // A plain downcast gives the same pointer as dynamic_cast wherever T is a non-virtual base.
+  static constexpr bool kStatic = requires(Component * c) { static_cast<T*>(c); };
+
+  static inline std::vector<Answer> known_;
+
+  static T* learn(Component* c) {
+    T* t = dynamic_cast<T*>(c);
+    Answer a = kDynamic;
+    if (!t) {
+      a = kNo;
+    } else if constexpr (kStatic) {
+      if (static_cast<T*>(c) == t) a = kUpcast;
+    }
+    if (c->classIndex_ >= known_.size()) known_.resize(c->classIndex_ + 1, kUnknown);
+    known_[c->classIndex_] = a;
+    return t;
+  }
+};
+
 template <class T>
 T* componentOf(GameObject* object) {
   return object ? object->getComponent<T>() : nullptr;
@@ -21,7 +59,7 @@ template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_) {
     if (c->destroyQueued_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>::cast(c.get())) return t;
   }
   return nullptr;
 }
@@ -31,7 +69,7 @@ std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
     if (c->destroyQueued_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>::cast(c.get())) out.push_back(t);
   }
   return out;
 }
@@ -40,7 +78,7 @@ template <class T, class F>
 void GameObject::forEachComponent(F&& visit) const {
   for (const auto& c : components_) {
     if (c->destroyQueued_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+    if (auto* t = ComponentCast<T>::cast(c.get())) visit(*t);
   }
 }
 
