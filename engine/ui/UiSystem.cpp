@@ -51,11 +51,13 @@ UiSystem::~UiSystem() {
 
 void UiSystem::addCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  canvasesChanged_ = true;
   layoutFrame_ = -1;
 }
 
 void UiSystem::removeCanvas(Canvas* c) {
   std::erase(canvases_, c);
+  canvasesChanged_ = true;
 }
 
 glm::vec2 UiSystem::screenSize() const {
@@ -64,19 +66,31 @@ glm::vec2 UiSystem::screenSize() const {
   return {1080.0f, 1920.0f};
 }
 
-std::vector<Canvas*> UiSystem::sortedCanvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : canvases_) {
-    if (!c->isActiveAndEnabled()) continue;
+const std::vector<Canvas*>& UiSystem::sortedCanvases() {
+  bool same = !canvasesChanged_ && sortedFrom_.size() == canvases_.size();
+  sortedFrom_.resize(canvases_.size());
+  for (std::size_t i = 0; i < canvases_.size(); ++i) {
+    const Canvas* c = canvases_[i];
     // A canvas inside another one is laid out as part of it.
     const Transform* parent = c->transform().parent();
-    if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;
-    out.push_back(c);
+    const CanvasKey key{
+        c->isActiveAndEnabled() && !(parent && parent->gameObject().getComponentInParent<Canvas>()),
+        c->sortingOrder};
+    if (!(sortedFrom_[i] == key)) {
+      sortedFrom_[i] = key;
+      same = false;
+    }
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  if (same) return sorted_;
+  canvasesChanged_ = false;
+  sorted_.clear();
+  for (std::size_t i = 0; i < canvases_.size(); ++i) {
+    if (sortedFrom_[i].drawn) sorted_.push_back(canvases_[i]);
+  }
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
+  return sorted_;
 }
 
 void UiSystem::layout() {
@@ -106,6 +120,10 @@ void UiSystem::layoutCanvas(Canvas& canvas, glm::vec2 screen) {
 }
 
 void UiSystem::layoutNode(GameObject& node, const UiRectArea& parent) {
+  // Nothing reads the layout of a hidden widget: it is neither drawn nor touched, and the
+  // first layout after it is shown again places it before either. Most of a game's widgets
+  // are hidden panels at any time.
+  if (!node.activeSelf()) return;
   UiRectArea area;
   if (auto* rect = node.getComponent<UiRect>()) {
     rect->layout(parent);
@@ -148,21 +166,27 @@ Graphic* UiSystem::raycastNode(GameObject& node, glm::vec2 point, const Group& p
     if (Graphic* hit = raycastNode((*it)->gameObject(), point, group)) return hit;
   }
   if (!group.blocksRaycasts) return nullptr;
-  const auto graphics = node.getComponents<Graphic>();
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    Graphic* g = *it;
-    if (!g->enabled() || !g->raycastTarget) continue;
-    const glm::mat4 inverse = glm::inverse(node.transform().worldMatrix());
-    const glm::vec4 local = inverse * glm::vec4(point.x, point.y, 0.0f, 1.0f);
-    if (g->rect().contains({local.x, local.y})) return g;
-  }
-  return nullptr;
+  // The last graphic hit is the one on top.
+  Graphic* hit = nullptr;
+  bool inverted = false;
+  glm::vec2 local{0.0f};
+  node.forEachComponent<Graphic>([&](Graphic& g) {
+    if (!g.enabled() || !g.raycastTarget) return;
+    if (!inverted) {
+      const glm::vec4 l =
+          glm::inverse(node.transform().worldMatrix()) * glm::vec4(point.x, point.y, 0.0f, 1.0f);
+      local = {l.x, l.y};
+      inverted = true;
+    }
+    if (g.rect().contains(local)) hit = &g;
+  });
+  return hit;
 }
 
 Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
   ensureLayout();
   const glm::vec2 point{screenPoint.x, screenSize().y - screenPoint.y};
-  const auto canvases = sortedCanvases();
+  const auto& canvases = sortedCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     if (Graphic* hit = raycastNode((*it)->gameObject(), point, Group{})) return hit;
   }
@@ -249,19 +273,26 @@ void UiSystem::draw(RenderSystem& render) {
   layout();
   tints_.clear();
   for (Canvas* c : sortedCanvases()) {
-    for (Button* b : c->gameObject().getComponentsInChildren<Button>()) {
-      Graphic* g = b->graphic();
-      if (!g) continue;
-      tints_[g] = !b->isInteractable() ? b->disabledColor
-                  : b->pressed_        ? b->pressedColor
-                                       : b->normalColor;
-    }
+    if (c->gameObject().activeInHierarchy()) collectTints(c->gameObject());
   }
   const float screenHeight = screenSize().y;
   for (Canvas* c : sortedCanvases()) {
     const Transform& t = c->transform();
     const glm::mat4 parent = t.parent() ? t.parent()->worldMatrix() : glm::mat4(1.0f);
     drawNode(c->gameObject(), parent, Group{}, render, screenHeight, c->scaleFactor());
+  }
+}
+
+// The state colours of the buttons of an active subtree, parents first, as the drawing finds
+// them.
+void UiSystem::collectTints(GameObject& node) {
+  node.forEachComponent<Button>([&](Button& b) {
+    Graphic* g = b.graphic();
+    if (!g) return;
+    tints_[g] = !b.isInteractable() ? b.disabledColor : b.pressed_ ? b.pressedColor : b.normalColor;
+  });
+  for (Transform* child : node.transform().children()) {
+    if (child->gameObject().activeSelf()) collectTints(child->gameObject());
   }
 }
 

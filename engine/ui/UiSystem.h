@@ -118,7 +118,11 @@ class UiSystem : public System {
     TextTexture tex;
   };
 
-  std::vector<Canvas*> sortedCanvases() const;
+  // The canvases to lay out and draw, bottom first: the active top-level ones by sortingOrder.
+  // Sorted again only when a canvas came or went or one of them changed its order or its
+  // activity; the list is kept until then.
+  const std::vector<Canvas*>& sortedCanvases();
+  void collectTints(GameObject& node);
   void layoutCanvas(Canvas& canvas, glm::vec2 screen);
   void layoutNode(GameObject& node, const UiRectArea& parent);
   void ensureLayout();
@@ -144,6 +148,16 @@ class UiSystem : public System {
   Engine& engine_;
   int overlayId_ = 0;
   std::vector<Canvas*> canvases_;
+  // What the sorted list was made from: per canvas (in canvases_ order) whether it was drawn
+  // and its sortingOrder then.
+  struct CanvasKey {
+    bool drawn = false;
+    int sortingOrder = 0;
+    friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
+  };
+  std::vector<CanvasKey> sortedFrom_;
+  std::vector<Canvas*> sorted_;
+  bool canvasesChanged_ = true;
   std::unordered_map<int, Pointer> pointers_;
   std::unordered_map<const Graphic*, Color> tints_;
   std::int64_t layoutFrame_ = -1;
