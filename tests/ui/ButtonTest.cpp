@@ -43,6 +43,46 @@ TEST_F(UiButtonTest, TouchOnButtonPressesItAndIsOverTheUiInItsFirstTick) {
   EXPECT_EQ(probe->over, std::vector<bool>(4, true));
 }
 
+TEST_F(UiButtonTest, TheTopCanvasTakesTheTouchAsCanvasesComeGoAndChangeOrder) {
+  // Three canvases each covered by one picture; the button's canvas is "base".
+  const auto cover = [&](const std::string& name, int order) {
+    auto* c = engine.createObject(name)->addComponent<eng::Canvas>();
+    c->sortingOrder = order;
+    auto* o = engine.createObject(name + " cover", &c->transform());
+    auto* r = o->addComponent<eng::UiRect>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    return std::pair{c, static_cast<eng::Graphic*>(o->addComponent<eng::Image>())};
+  };
+  auto [low, lowCover] = cover("low", -1);
+  auto [high, highCover] = cover("high", 1);
+  eng::Graphic* base = button->gameObject().getComponent<eng::Graphic>();
+  const auto top = [&] { return ui->raycast(kOnButton); };
+
+  EXPECT_EQ(top(), highCover);
+  high->sortingOrder = -2;
+  EXPECT_EQ(top(), base) << "the base canvas is on top of both now";
+  low->sortingOrder = 5;
+  EXPECT_EQ(top(), lowCover);
+  low->gameObject().setActive(false);
+  EXPECT_EQ(top(), base);
+  low->gameObject().setActive(true);
+  low->setEnabled(false);
+  EXPECT_EQ(top(), base) << "a disabled canvas is not drawn";
+  low->setEnabled(true);
+  // Inside another canvas a canvas is part of that one: it goes with the base's order.
+  low->transform().setParent(&canvas->transform(), false);
+  EXPECT_EQ(top(), lowCover) << "drawn after the button, its sibling";
+  high->sortingOrder = 3;
+  EXPECT_EQ(top(), highCover);
+  engine.destroy(&high->gameObject());
+  engine.tick();
+  EXPECT_EQ(top(), lowCover);
+  auto [newest, newestCover] = cover("newest", 0);
+  EXPECT_EQ(top(), newestCover) << "same order as the base: the later canvas is on top";
+}
+
 TEST_F(UiButtonTest, TouchBesideTheButtonIsNotOverTheUiAndPressesNothing) {
   input->queueTap(1, kBesideButton, 2, 3);
   engine.runTicks(1);

@@ -110,6 +110,36 @@ TEST_F(UiLayoutTest, MovingTheTransformMovesTheWidgetAndSurvivesAResize) {
   expectArea(r->screenRect(), {{140, 960 - 260}, {20, 20}}, "resized");
 }
 
+TEST_F(UiLayoutTest, AHiddenWidgetIsPlacedForTheCurrentScreenBeforeItIsTouched) {
+  // Two like panels, one hidden while the screen changes and its child is moved.
+  const auto makePanel = [&](const std::string& name) {
+    auto* panel = widget(name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});
+    auto* child = widget(name + " child", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 100},
+                         &panel->gameObject());
+    child->gameObject().addComponent<eng::Image>();
+    return child;
+  };
+  eng::UiRect* shown = makePanel("shown");
+  eng::UiRect* hidden = makePanel("hidden");
+  engine.tick();
+  expectArea(hidden->screenRect(), shown->screenRect(), "before");
+  eng::GameObject& panel = hidden->transform().parent()->gameObject();
+  panel.setActive(false);
+  setScreen(540, 1200);
+  engine.tick();
+  hidden->transform().localPosition.x -= 50.0f;
+  shown->transform().localPosition.x -= 50.0f;
+  engine.tick();
+  panel.setActive(true);
+  // A touch in the first tick it shows finds it where it belongs now.
+  const glm::vec2 centre = shown->screenRect().center();
+  input->queueTouchDown(engine.time().frameCount + 1, 1, centre);
+  engine.tick();
+  expectArea(hidden->screenRect(), shown->screenRect(), "shown again");
+  EXPECT_EQ(ui->raycast(centre), hidden->gameObject().getComponent<eng::Graphic>());
+  EXPECT_TRUE(ui->isPointerOverUi(0));
+}
+
 TEST_F(UiLayoutTest, WidgetOverAWorldPointSitsOnTheCameraProjection) {
   auto* camObject = engine.createObject("Main Camera");
   camObject->tag = "MainCamera";
