@@ -149,7 +149,10 @@ GameObject* Engine::build(const Json& node, Transform* parent, std::vector<Pendi
     if (node.contains("name")) object->name = node["name"].get<std::string>();
     if (node.contains("tag")) object->tag = node["tag"].get<std::string>();
     if (node.contains("layer")) object->layer = node["layer"].get<int>();
-    if (node.contains("active")) object->active_ = node["active"].get<bool>();
+    if (node.contains("active")) {
+      object->active_ = node["active"].get<bool>();
+      GameObject::hierarchyChanged();
+    }
     Transform& t = object->transform();
     ReadContext none{};
     if (node.contains("position"))
@@ -218,6 +221,7 @@ GameObject* Engine::clone(GameObject& source, Transform* parent) {
     dst->tag = src.tag;
     dst->layer = src.layer;
     dst->active_ = src.active_;
+    GameObject::hierarchyChanged();
     dst->transform().setLocalPose(src.transform().localPosition, src.transform().localRotation,
                                   src.transform().localScale);
     if (into) dst->transform().setParent(into, false);
@@ -311,6 +315,7 @@ void Engine::disableComponent(Component& c) {
 
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
+  unstarted_.push_back(c.id());
   GameObject& o = c.gameObject();
   // A component added to an object on its way out (by one of its own hooks) goes with it
   // without ever starting.
@@ -441,6 +446,7 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
     (*it)->transform().children_.clear();
     (*it)->transform().parent_ = nullptr;
   }
+  GameObject::hierarchyChanged();
   std::erase_if(objects_,
                 [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; });
 }
@@ -633,12 +639,23 @@ void Engine::updateComponents() {
   ids.clear();
   ids.reserve(components_.size());
   for (Component* c : components_) ids.push_back(c->id());
-  for (ObjectId id : ids) {
+  // Only a component that never started can start, and most started long ago: the pass goes
+  // through those that wait. The list is taken for it; components made meanwhile join a new
+  // one, after those still waiting (inactive or disabled).
+  std::vector<ObjectId> waiting;
+  waiting.swap(unstarted_);
+  for (ObjectId id : waiting) {
     auto* c = static_cast<Component*>(Object::find(id));
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     guardHook(*c, "start", [&] { c->start(); });
   }
+  std::erase_if(waiting, [](ObjectId id) {
+    const auto* c = static_cast<const Component*>(Object::find(id));
+    return !c || c->started_;
+  });
+  waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
+  unstarted_.swap(waiting);
   for (ObjectId id : ids) {
     auto* c = static_cast<Component*>(Object::find(id));
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;

@@ -218,6 +218,7 @@ class Engine {
   std::vector<ObjectId> updateIds_;          // scratch of updateComponents
   std::vector<GameObject*> activationTree_;  // scratch of activationChanged
   std::vector<ObjectId> activationIds_;
+  std::vector<ObjectId> unstarted_;  // components that have not started yet, in creation order
   bool quit_ = false;
   int exitCode_ = 0;
   bool inTick_ = false;

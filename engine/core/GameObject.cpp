@@ -12,16 +12,19 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject().active_) return false;
+  if (activeVersion_ != hierarchyVersion_) {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy());
+    activeVersion_ = hierarchyVersion_;
   }
-  return true;
+  return activeInHierarchy_;
 }
 
 void GameObject::setActive(bool active) {
   if (active == active_) return;
   const bool wasActive = activeInHierarchy();
   active_ = active;
+  hierarchyChanged();
   if (engine_) engine_->activationChanged(*this, wasActive);
 }
 

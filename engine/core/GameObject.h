@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -63,6 +64,10 @@ class GameObject : public Object {
 
   Engine* engine() const { return engine_; }
 
+  // Any object switched on or off, or given another parent: every answer of
+  // activeInHierarchy kept so far is asked again.
+  static void hierarchyChanged() { ++hierarchyVersion_; }
+
  private:
   friend class Engine;
   friend class Transform;
@@ -77,6 +82,11 @@ class GameObject : public Object {
   bool instantiated_ = false;  // set once the engine has run the creation hooks
   Engine* engine_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // activeInHierarchy runs for every component each tick: its answer is kept until an object
+  // is switched or moved in the hierarchy.
+  static inline std::uint64_t hierarchyVersion_ = 1;
+  mutable std::uint64_t activeVersion_ = 0;
+  mutable bool activeInHierarchy_ = false;
 };
 
 }  // namespace eng

@@ -82,6 +82,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent_) parent_->detachChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  GameObject::hierarchyChanged();
   if (keepWorldPose) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -95,6 +96,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 void Transform::detachChild(Transform* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) children_.erase(it);
+  GameObject::hierarchyChanged();
 }
 
 Transform* Transform::child(int index) const {
