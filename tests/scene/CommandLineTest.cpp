@@ -251,28 +251,35 @@ TEST(CommandLineTest, RecordRefusesWhatItCannotKeep) {
   std::filesystem::remove_all(dir);
 }
 
-// Games back to back in one process, each from the menu: a few dozen levels under the
-// sanitizers with not one report, and a summary of them all. (This debug build plays about a
-// level every two seconds or slower; the 10 000-level run is scripts/bench.sh's, on the release
-// build.)
-TEST(CommandLineTest, AutoplayPlaysGamesBackToBackAndSumsThemUp) {
-  const auto dir = testsupport::processTempPath("wheelshot_cli_games");
-  const auto report = runGame("--autoplay --seed 3 --games 2", dir);
+// Games back to back in one process, each from the menu, under the sanitizers: four runs of
+// three games, well over 200 levels in all at the shipped tables, with not one sanitizer report or
+// logged error, and a summary of each run. The runs are separate tests so that CTest plays them
+// side by side. (The 10 000-level run is scripts/bench.sh's, on the release build.)
+class LongRunTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongRunTest, AutoplayPlaysGamesBackToBackAndSumsThemUp) {
+  const int seed = GetParam();
+  const auto dir = testsupport::processTempPath("wheelshot_cli_games_" + std::to_string(seed));
+  // runGame's own seed comes first on the command line; the last one given counts.
+  const auto report = runGame("--autoplay --seed " + std::to_string(seed) + " --games 3", dir);
   ASSERT_TRUE(report.is_object());
   const std::string text = slurp(dir / "out.txt");
   EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
   EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
   long gamesOver = 0;
   for (std::size_t at = text.find("game over: "); at != std::string::npos;
        at = text.find("game over: ", at + 1)) {
     ++gamesOver;
   }
-  EXPECT_EQ(gamesOver, 2) << text;
-  const std::size_t summary = text.find("summary: 2 games, ");
+  EXPECT_EQ(gamesOver, 3) << text;
+  const std::size_t summary = text.find("summary: 3 games, ");
   ASSERT_NE(summary, std::string::npos) << text;
-  const long levels = std::stol(text.substr(summary + std::string("summary: 2 games, ").size()));
-  EXPECT_GE(levels, 10) << text;
+  const long levels = std::stol(text.substr(summary + std::string("summary: 3 games, ").size()));
+  EXPECT_GE(levels, 50) << text;
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LongRunTest, ::testing::Values(3, 11, 19, 27));
 
 }  // namespace
