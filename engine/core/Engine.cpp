@@ -278,13 +278,17 @@ void Engine::setDontDestroyOnLoad(GameObject* object) {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::runCreationHooks(GameObject& root) {
-  std::vector<GameObject*> tree;
+  // The lists keep their storage from one call to the next; taken while the hooks run, so an
+  // object made by a hook gets lists of its own.
+  std::vector<GameObject*> tree = std::move(creationTree_);
+  std::vector<ObjectId> ids = std::move(creationIds_);
+  tree.clear();
   collectSubtree(root, tree);
   for (GameObject* o : tree) o->instantiated_ = true;
   for (GameObject* o : tree) {
     if (!o->activeInHierarchy()) continue;
     // Copy: a hook may add components.
-    std::vector<ObjectId> ids;
+    ids.clear();
     for (const auto& c : o->components()) ids.push_back(c->id());
     for (ObjectId id : ids) {
       auto* c = static_cast<Component*>(Object::find(id));
@@ -293,6 +297,8 @@ void Engine::runCreationHooks(GameObject& root) {
       if (c->enabled_ && o->activeInHierarchy()) enableComponent(*c);
     }
   }
+  creationTree_ = std::move(tree);
+  creationIds_ = std::move(ids);
 }
 
 void Engine::awakeComponent(Component& c) {
@@ -400,15 +406,21 @@ void Engine::destroyImmediate(GameObject* object) {
 }
 
 void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
+  // The lists keep their storage from one call to the next (taken while the hooks run).
+  ReleaseScratch scratch = std::move(releaseScratch_);
+  scratch.ids.clear();
+  scratch.dying.assign(batch.begin(), batch.end());
+  std::sort(scratch.dying.begin(), scratch.dying.end());
+  scratch.dyingComponents.clear();
   // Every hook of the batch runs before anything is freed, so an onDestroy may still look at
   // its parent or siblings going down with it.
-  std::vector<ObjectId> ids;
+  std::vector<ObjectId>& ids = scratch.ids;
   for (GameObject* o : batch) {
     o->destroyQueued_ = true;
     ids.push_back(o->id());
   }
   // The hooks walk a copy of each object's component list: a hook may add a component.
-  std::vector<Component*> own;
+  std::vector<Component*>& own = scratch.own;
   const auto eachComponent = [&](ObjectId id, const auto& fn) {
     auto* o = static_cast<GameObject*>(Object::find(id));
     if (!o) return;
@@ -425,18 +437,24 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
       }
     });
   }
-  std::unordered_set<const GameObject*> dying(batch.begin(), batch.end());
-  std::unordered_set<const Component*> dyingComponents;
+  const auto dying = [&](const GameObject* o) {
+    return std::binary_search(scratch.dying.begin(), scratch.dying.end(), o);
+  };
+  std::vector<const Component*>& dyingComponents = scratch.dyingComponents;
   for (GameObject* o : batch) {
-    for (const auto& c : o->components()) dyingComponents.insert(c.get());
+    for (const auto& c : o->components()) dyingComponents.push_back(c.get());
     // A child that was re-parented out of the batch by a hook survives on its own.
-    for (Transform* child : std::vector<Transform*>(o->transform().children())) {
-      if (!dying.count(&child->gameObject())) child->setParent(nullptr, true);
+    scratch.children.assign(o->transform().children().begin(), o->transform().children().end());
+    for (Transform* child : scratch.children) {
+      if (!dying(&child->gameObject())) child->setParent(nullptr, true);
     }
   }
-  std::erase_if(components_, [&](const Component* c) { return dyingComponents.count(c) > 0; });
+  std::sort(dyingComponents.begin(), dyingComponents.end());
+  std::erase_if(components_, [&](const Component* c) {
+    return std::binary_search(dyingComponents.begin(), dyingComponents.end(), c);
+  });
   for (GameObject* o : batch) {
-    if (Transform* p = o->transform().parent(); p && !dying.count(&p->gameObject())) {
+    if (Transform* p = o->transform().parent(); p && !dying(&p->gameObject())) {
       p->detachChild(&o->transform());
       o->transform().parent_ = nullptr;
     }
@@ -447,8 +465,8 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
     (*it)->transform().parent_ = nullptr;
   }
   GameObject::hierarchyChanged();
-  std::erase_if(objects_,
-                [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; });
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dying(o.get()); });
+  releaseScratch_ = std::move(scratch);
 }
 
 void Engine::flushDestroyed() {
@@ -462,26 +480,32 @@ void Engine::flushDestroyed() {
 
   // A destruction can queue more (an onDestroy that destroys something else): repeat until
   // the queue stays empty.
+  // The lists keep their storage from one tick to the next.
+  std::vector<ObjectId> queue = std::move(flushQueue_);
+  std::vector<GameObject*> batch = std::move(flushBatch_);
+  std::vector<GameObject*> subtree = std::move(flushSubtree_);
   while (!destroyQueue_.empty()) {
-    std::vector<ObjectId> queue;
+    queue.clear();
     queue.swap(destroyQueue_);
-    std::vector<GameObject*> batch;
-    std::unordered_set<GameObject*> seen;
+    batch.clear();
+    const auto inBatch = [&](const GameObject* o) {
+      return std::find(batch.begin(), batch.end(), o) != batch.end();
+    };
     for (ObjectId id : queue) {
       Object* target = Object::find(id);
       if (!target) continue;
       if (auto* o = dynamic_cast<GameObject*>(target)) {
-        std::vector<GameObject*> subtree;
+        subtree.clear();
         collectSubtree(*o, subtree);
         for (GameObject* s : subtree) {
-          if (seen.insert(s).second) batch.push_back(s);
+          if (!inBatch(s)) batch.push_back(s);
         }
       }
     }
     // Lone components next (their objects stay).
     for (ObjectId id : queue) {
       auto* c = dynamic_cast<Component*>(Object::find(id));
-      if (!c || seen.count(&c->gameObject())) continue;
+      if (!c || inBatch(&c->gameObject())) continue;
       disableComponent(*c);
       if (c->awoken_) {
         c->awoken_ = false;
@@ -493,6 +517,9 @@ void Engine::flushDestroyed() {
     }
     if (!batch.empty()) releaseObjects(batch);
   }
+  flushQueue_ = std::move(queue);
+  flushBatch_ = std::move(batch);
+  flushSubtree_ = std::move(subtree);
 }
 
 // ---------------------------------------------------------------- finding

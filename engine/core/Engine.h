@@ -219,6 +219,19 @@ class Engine {
   std::vector<GameObject*> activationTree_;  // scratch of activationChanged
   std::vector<ObjectId> activationIds_;
   std::vector<ObjectId> unstarted_;  // components that have not started yet, in creation order
+  std::vector<GameObject*> creationTree_;  // scratch of runCreationHooks
+  std::vector<ObjectId> creationIds_;
+  std::vector<ObjectId> flushQueue_;  // scratch of flushDestroyed
+  std::vector<GameObject*> flushBatch_;
+  std::vector<GameObject*> flushSubtree_;
+  struct ReleaseScratch {
+    std::vector<ObjectId> ids;
+    std::vector<Component*> own;
+    std::vector<const GameObject*> dying;  // sorted
+    std::vector<const Component*> dyingComponents;
+    std::vector<Transform*> children;
+  };
+  ReleaseScratch releaseScratch_;  // scratch of releaseObjects
   bool quit_ = false;
   int exitCode_ = 0;
   bool inTick_ = false;
