@@ -4,6 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/MissEvent.h"
 
@@ -39,6 +42,20 @@ void Bullet::onCollisionEnter(const eng::Collision& collision) {
   // Every contact of a last bullet checks again, bullet contacts included.
   if (isLast && VolleyMissed()) Events::GameEvents::DispatchEvent(Events::MissEvent());
   if (!other || !other->compareTag("Bullet")) eng::engine().destroy(&gameObject());
+}
+
+// Leaving the view ends only a bullet the view has seen: one fired from a muzzle off the
+// screen, where no border stands either, would fly on for good and every shot that waits for
+// the bullets in flight would wait with it. Past the view and a margin it ends the same way.
+void Bullet::update() {
+  eng::GameObject& own = gameObject();
+  if (own.isDestroyQueued()) return;
+  auto* render = eng::engine().system<eng::RenderSystem>();
+  const eng::Camera* camera = render ? render->mainCamera() : nullptr;
+  if (!camera) return;
+  eng::Bounds playfield = camera->viewBounds();
+  playfield.size += glm::vec3(2.0f * PlayfieldMargin, 2.0f * PlayfieldMargin, 0.0f);
+  if (!playfield.contains2D(transform().position())) eng::engine().destroy(&own);
 }
 
 void Bullet::onBecameInvisible() {

@@ -42,6 +42,10 @@ class Bullet : public eng::Component {
   std::vector<eng::Ref<Bullet>> bullets;
   bool notHit = true;
 
+  // How far past the camera's view a bullet may fly before it ends, in world units.
+  static constexpr float PlayfieldMargin = 2.0f;
+
+  void update() override;
   void onCollisionEnter(const eng::Collision& collision) override;
   void onBecameInvisible() override;
 

@@ -14,11 +14,13 @@
 #include "engine/ui/Text.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
+#include "game/core/events/MissEvent.h"
 #include "game/ui/LevelUI.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/BowiControl.h"
 #include "game/wheel/DoubleGunTarget.h"
 #include "game/wheel/Roulette.h"
+#include "tests/support/EventCounter.h"
 
 namespace scenetest {
 namespace {
@@ -186,6 +188,49 @@ TEST_F(SpecialLevelScene, ADoubleGunTargetOfThreeHitsIsWorthFortyBeforeItBreaks)
   ASSERT_TRUE(
       tickUntil([&] { return engine().findObjectOfType<DoubleGunTarget>() != nullptr; }, 240));
   EXPECT_EQ(engine().findObjectOfType<DoubleGunTarget>()->gameObject().name, "Target 2");
+}
+
+// A bullet the camera never saw never leaves its view either: a double gun whose muzzle has
+// come to lie below the screen fires bullets that must still end once they are off the
+// playfield, or every later shot that waits for the bullets in flight waits for good.
+TEST_F(SpecialLevelScene, DoubleGunBulletsFiredFromBelowTheScreenEnd) {
+  DataClass::Specialstagetable doubleGun;
+  doubleGun.type = 2;
+  doubleGun.hittedItem = "0,1,2";
+  doubleGun.healthy = 35;
+  doubleGun.weaponCoefficient = 10;
+  reachSpecialLevel(doubleGun);
+  ASSERT_TRUE(
+      tickUntil([&] { return engine().findObjectOfType<DoubleGunTarget>() != nullptr; }, 240));
+  GunBase* left = player()->LeftgunShoot.get();
+  GunBase* right = player()->RightgunShoot.get();
+  ASSERT_TRUE(left && right);
+
+  testsupport::EventCounter misses{Events::MissEvent::TYPE};
+  struct Shot {
+    const char* name;
+    glm::vec2 gun;  // where the gun stands, the view's bottom edge being at -11
+    glm::vec2 aim;  // toward this point, relative to the gun
+  };
+  const Shot shots[] = {{"straight down", {-2.6f, -12.5f}, {0.0f, -10.0f}},
+                        {"down and out", {2.6f, -12.5f}, {8.0f, -6.0f}},
+                        {"down and across", {3.2f, -11.7f}, {-5.0f, -8.6f}},
+                        {"out past a side", {6.5f, -12.0f}, {10.0f, 0.5f}}};
+  eng::GameObject& aimAt = *engine().createObject("AimAt");
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    for (GunBase* gun : {left, right}) {
+      gun->transform().setPosition({shot.gun.x, shot.gun.y, 0.0f});
+      aimAt.transform().setPosition({shot.gun.x + shot.aim.x, shot.gun.y + shot.aim.y, 0.0f});
+      gun->Target = &aimAt;
+      engine().tick();
+      gun->Shoot();
+      ASSERT_TRUE(bulletsInFlight());
+      EXPECT_TRUE(tickUntil([&] { return !bulletsInFlight(); }, 120))
+          << "a bullet flies on below the playfield";
+    }
+  }
+  EXPECT_EQ(misses.count, 0) << "leaving the playfield is no miss, as leaving the view is not";
 }
 
 }  // namespace
