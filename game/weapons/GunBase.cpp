@@ -132,13 +132,20 @@ void GunBase::Recoil(eng::GameObject* body, bool& doAnim) {
   doAnim = true;
   eng::Transform& t = body->transform();
   eng::Ref<GunBase> self(this);
+  eng::Ref<eng::GameObject> kicked(body);
   bool* flag = &doAnim;
+  // The kick runs on the world y, but a gun that turns while it kicks (the double guns aim every
+  // frame) comes back to that y at another place on its arm: put the body back where it sat on
+  // the gun, or each shot would carry it, and the muzzle with it, further off the gun.
+  const glm::vec3 rest = t.localPosition;
   eng::tween::moveY(t, t.position().y - RecoilDrop, RecoilSeconds)
       .setEase(eng::Ease::OutBack)
       .setLoops(2, eng::LoopType::Yoyo)
-      .onComplete([self, flag] {
+      .onComplete([self, flag, kicked, rest] {
         // The flag lives in the gun; a gun gone since never hears back.
-        if (self) *flag = false;
+        if (!self) return;
+        *flag = false;
+        if (kicked) kicked->transform().localPosition = rest;
       });
 }
 

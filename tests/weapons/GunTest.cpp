@@ -190,6 +190,29 @@ TEST_F(HandGunTest, RecoilKicksTheBodyDownAndBringsItBack) {
   EXPECT_EQ(tweens->activeCount(), before + 1);
 }
 
+// A gun that turns while it kicks, as the double guns do while they follow their target: after
+// many shots the body, and the muzzle on it, still sit where they sat on the gun.
+TEST_F(HandGunTest, RecoilOfATurningGunLeavesTheBodyOnTheGun) {
+  const glm::vec3 rest = body()->transform().localPosition;
+  const glm::vec3 muzzleOnGun = gunObject->transform().inverseTransformPoint(muzzle());
+  float angle = 0.0f;
+  for (int shot = 0; shot < 12; ++shot) {
+    gun->Shoot();
+    for (int i = 0; i < 30; ++i) {
+      angle += 1.5f;
+      gunObject->transform().setRotation(angle);
+      engine_.tick();
+    }
+    ASSERT_FALSE(gun->doAnim);
+  }
+  const glm::vec3 now = body()->transform().localPosition;
+  EXPECT_NEAR(now.x, rest.x, 1e-4f);
+  EXPECT_NEAR(now.y, rest.y, 1e-4f);
+  const glm::vec3 muzzleNow = gunObject->transform().inverseTransformPoint(muzzle());
+  EXPECT_NEAR(muzzleNow.x, muzzleOnGun.x, 1e-3f);
+  EXPECT_NEAR(muzzleNow.y, muzzleOnGun.y, 1e-3f);
+}
+
 TEST_F(HandGunTest, ABulletTemplateWithoutABodyFailsTheShot) {
   gun->bulletPrefab = "Prefab/Bullet/Shell";
   EXPECT_THROW(gun->Shoot(), eng::ContentError);
