@@ -138,13 +138,19 @@ TEST_F(SpecialLevelScene, HappyBottlesAreHitOrMissedAndTheFallingObjectIsKeptUp)
   EXPECT_EQ(ui()->SpecialBowiSecord->text, "20");
 }
 
-TEST_F(SpecialLevelScene, ADoubleGunTargetOfThreeHitsIsWorthFortyBeforeItBreaks) {
+// A double-gun row whose targets take three hits (35 / 10, rounded down) and cycle through
+// target kinds 1 and 2.
+DataClass::Specialstagetable threeHitDoubleGunRow() {
   DataClass::Specialstagetable doubleGun;
   doubleGun.type = 2;
   doubleGun.hittedItem = "0,1,2";
   doubleGun.healthy = 35;
   doubleGun.weaponCoefficient = 10;
-  reachSpecialLevel(doubleGun);
+  return doubleGun;
+}
+
+TEST_F(SpecialLevelScene, ADoubleGunTargetOfThreeHitsIsWorthFortyBeforeItBreaks) {
+  reachSpecialLevel(threeHitDoubleGunRow());
   ASSERT_TRUE(state()->isDoubleGunGame);
   ASSERT_TRUE(player()->LeftgunShoot && player()->RightgunShoot);
   EXPECT_TRUE(isActive("LeftShoot"));
@@ -194,12 +200,7 @@ TEST_F(SpecialLevelScene, ADoubleGunTargetOfThreeHitsIsWorthFortyBeforeItBreaks)
 // come to lie below the screen fires bullets that must still end once they are off the
 // playfield, or every later shot that waits for the bullets in flight waits for good.
 TEST_F(SpecialLevelScene, DoubleGunBulletsFiredFromBelowTheScreenEnd) {
-  DataClass::Specialstagetable doubleGun;
-  doubleGun.type = 2;
-  doubleGun.hittedItem = "0,1,2";
-  doubleGun.healthy = 35;
-  doubleGun.weaponCoefficient = 10;
-  reachSpecialLevel(doubleGun);
+  reachSpecialLevel(threeHitDoubleGunRow());
   ASSERT_TRUE(
       tickUntil([&] { return engine().findObjectOfType<DoubleGunTarget>() != nullptr; }, 240));
   GunBase* left = player()->LeftgunShoot.get();
