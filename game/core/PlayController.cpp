@@ -187,8 +187,14 @@ void PlayController::targetHit(Events::Event& e) {
   // The score before the end check: the check saves and shows the score and may announce the
   // special level, and this hit belongs to the level it landed in.
   rules->AddSecord(s);
-  // A break runs its end check from its own break report, which follows this one.
-  if (s != 1) rules->CheckIsGameOver();
+  // A break runs its end check from its own break report, which follows this one. The disc's
+  // report waits for the rest of the step: the same last bullet may still break the last
+  // target there, and that wins the level.
+  if (s == 0) {
+    eng::engine().invoke(rules, "CheckIsGameOver", 0.0f);
+  } else if (s != 1) {
+    rules->CheckIsGameOver();
+  }
 }
 
 void PlayController::Gameover(Events::Event&) {

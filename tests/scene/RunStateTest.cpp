@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/PlayerSaver.h"
+#include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
 #include "game/ui/LevelUI.h"
@@ -123,6 +124,25 @@ TEST_F(RunState, TheLastHitCountsInTheScoreSavedAsBest) {
   EXPECT_EQ(prefs().getInt(PlayerSaver::BESTSCORD, -1), 3);
   ASSERT_TRUE(tickUntil([&] { return isActive("GameOver"); }, 60));
   EXPECT_EQ(hud()->gameoverScordText->text, "3");
+}
+
+// The last bullet meets the disc and the last target in the same physics step, and the
+// disc's report comes first: the target broke, so the level is won, not lost.
+TEST_F(RunState, TheLastBulletThatAlsoTouchesTheDiscWinsTheLevel) {
+  newGame({row("1,1", 0), row("1,8", 0)});
+  ASSERT_EQ(rule()->BottleNum, 1);
+  ASSERT_TRUE(shootDisc());
+  ASSERT_EQ(rule()->BullNum, 1);
+  tapPlayfield();
+  ASSERT_TRUE(tickUntil([&] { return rule()->BullNum == 0; }, 10));
+  // One step's reports, in the order the contacts came: disc, then the target's hit and break.
+  Events::GameEvents::DispatchEvent(Events::HitTargetEvent(0, 0));
+  Events::GameEvents::DispatchEvent(Events::HitTargetEvent(1, 1));
+  Events::GameEvents::DispatchEvent(Events::BottleBreakEvent(true));
+  engine().runTicks(3);
+  EXPECT_FALSE(rule()->IsOver()) << "the level was lost";
+  EXPECT_TRUE(tickUntil([&] { return isActive("NextLevel"); }, 600));
+  EXPECT_FALSE(isActive("GameOver"));
 }
 
 // HOME in the middle of a run keeps it for a continue; a new game chosen instead starts clean.

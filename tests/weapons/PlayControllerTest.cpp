@@ -261,6 +261,8 @@ TEST_P(HitReport, ReachesTheScoreAsItsKindSays) {
   EventCounter levelEnds(Events::GameOverEvent::TYPE);
 
   Events::GameEvents::DispatchEvent(Events::HitTargetEvent(c.score, 0));
+  // The disc's end check waits for the rest of the step it came in.
+  engine_.tick();
 
   EXPECT_EQ(levelEnds.count, c.endCheck ? 1 : 0);
   EXPECT_EQ(rules->isGameing, !c.endCheck);
