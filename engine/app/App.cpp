@@ -117,6 +117,9 @@ int App::run() {
     headless = render->headless();
   }
   if (render) tellInputScreenSize(e, render->screenSize());
+  // Only now: the thread's driver search must not meet the window's start-up in SDL, whose
+  // set-up of its parts is not made for two threads at once.
+  if (auto* audio = e.system<AudioSystem>()) audio->startOpening();
   if (timing_) timing_->mark("device");
 
   if (options_.script) {
@@ -283,8 +286,11 @@ void App::loop(bool headless) {
   if (headless) {
     // A virtual clock: tick as fast as the machine allows. Frames are drawn only when one is
     // asked for, so long scripted runs are not slowed down by pictures nobody sees.
+    AudioSystem* audio = e.system<AudioSystem>();
     while (!finished()) {
       pumpEvents();
+      // A window that fell back to headless opened its device on a thread.
+      if (audio) audio->finishOpening();
       if (finished()) break;
       tickOnce();
       if (timing_) timing_->firstFrameShown();
@@ -297,8 +303,10 @@ void App::loop(bool headless) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double pending = 0.0;
+  AudioSystem* audio = e.system<AudioSystem>();
   while (!finished()) {
     if (!pumpEvents()) break;
+    if (audio) audio->finishOpening();
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = static_cast<double>(now - last) / frequency;
     last = now;

@@ -17,15 +17,21 @@ AudioClip::~AudioClip() {
 
 bool AudioClip::decode(int frequency, int channels, int bytesPerSample) {
   if (chunk_) return true;
-  chunk_ = Mix_LoadWAV(file_.string().c_str());
-  if (!chunk_) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file_.string().c_str());
+  if (!chunk) {
     Log::warning("cannot read sound \"" + resourcePath_ + "\" (" + file_.string() +
                  "): " + Mix_GetError());
     return false;
   }
+  take(chunk, frequency, channels, bytesPerSample);
+  return true;
+}
+
+void AudioClip::take(Mix_Chunk* chunk, int frequency, int channels, int bytesPerSample) {
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = chunk;
   const double bytesPerSecond = static_cast<double>(frequency) * channels * bytesPerSample;
   length_ = bytesPerSecond > 0 ? static_cast<float>(chunk_->alen / bytesPerSecond) : 0.0f;
-  return true;
 }
 
 _Mix_Music* AudioClip::music() {

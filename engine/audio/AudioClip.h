@@ -31,6 +31,8 @@ class AudioClip {
   friend class AudioSystem;
   // Decodes for the open device; false (and a warning) when the file cannot be read.
   bool decode(int frequency, int channels, int bytesPerSample);
+  // Takes a chunk decoded elsewhere (on the thread that opened the device) for the device.
+  void take(Mix_Chunk* chunk, int frequency, int channels, int bytesPerSample);
   _Mix_Music* music();  // opened on first use; null when it cannot be
   // Frees the mixer data; the audio system does it before it closes the device.
   void release();

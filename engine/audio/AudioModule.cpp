@@ -4,9 +4,13 @@
 
 namespace eng {
 
-void installAudioModule(Engine& engine, const AppOptions&) {
+void installAudioModule(Engine& engine, const AppOptions& options) {
   TypeRegistry::registerType<AudioSource>("AudioSource");
-  engine.addSystem(std::make_unique<AudioSystem>(engine.resources()));
+  // A window opens its device while the first scene loads; a headless run's silent driver is
+  // opened at once, so what it plays does not depend on a thread's timing.
+  AudioSettings settings;
+  settings.openOnThread = !options.headless;
+  engine.addSystem(std::make_unique<AudioSystem>(engine.resources(), settings));
 }
 
 }  // namespace eng

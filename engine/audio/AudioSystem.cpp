@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -29,33 +32,141 @@ void initDecodersOnce() {
 
 }  // namespace
 
+// What opening the device found; made on whichever thread opened it.
+struct AudioSystem::Device {
+  bool sdlAudio = false;  // SDL's audio subsystem is up (and must be quit by us)
+  bool open = false;
+  std::string error;  // why there is no device
+  int frequency = 0;
+  int channels = 0;
+  int bytesPerSample = 0;
+};
+
+// Shared by the opening thread and the audio system; everything but `done` under `mutex`.
+struct AudioSystem::Opening {
+  struct Decoded {
+    std::string resourcePath;
+    Mix_Chunk* chunk = nullptr;  // null: `error` says why
+    std::string error;
+  };
+  std::mutex mutex;
+  // Clips asked for while the device opens: resource path and file, decoded by the thread.
+  std::vector<std::pair<std::string, std::string>> asked;
+  std::vector<Decoded> decoded;
+  Device device;
+  // Set once the thread takes nothing more: clips asked for later are decoded by the system.
+  std::atomic<bool> done{false};
+};
+
+AudioSystem::Device AudioSystem::openDevice(const AudioSettings& settings) {
+  Device d;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    d.error = SDL_GetError();
+    return d;
+  }
+  initDecodersOnce();
+  if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.channels,
+                    settings.chunkSize) != 0) {
+    d.error = Mix_GetError();
+    // With no device behind it, ALSA's driver waits for its device watcher to wake and stop.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return d;
+  }
+  d.sdlAudio = true;
+  d.open = true;
+  Uint16 format = 0;
+  Mix_QuerySpec(&d.frequency, &format, &d.channels);
+  d.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+  return d;
+}
+
+void AudioSystem::runOpening(Opening& opening, AudioSettings settings) {
+  const Device device = openDevice(settings);
+  std::unique_lock lock(opening.mutex);
+  opening.device = device;
+  // Decoding is the slow part of asking for a clip: it is done here, in batches, with the
+  // lock free, so the game asks for more meanwhile.
+  while (device.open && !opening.asked.empty()) {
+    std::vector<std::pair<std::string, std::string>> batch;
+    batch.swap(opening.asked);
+    lock.unlock();
+    std::vector<Opening::Decoded> done;
+    for (const auto& [path, file] : batch) {
+      Opening::Decoded d{path, Mix_LoadWAV(file.c_str()), {}};
+      if (!d.chunk) d.error = Mix_GetError();
+      done.push_back(std::move(d));
+    }
+    lock.lock();
+    for (auto& d : done) opening.decoded.push_back(std::move(d));
+  }
+  opening.done.store(true, std::memory_order_release);
+  lock.unlock();
+  // SDL frees what it keeps per thread (its error text) only for threads it started itself.
+  SDL_TLSCleanup();
+}
+
 AudioSystem::AudioSystem(Resources& resources, AudioSettings settings)
     : resources_(resources), settings_(settings) {
   if (!settings_.enabled) {
     Log::info("audio: off; sounds are silent");
     return;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::warning(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
+  if (!settings_.openOnThread) useDevice(openDevice(settings_));
+}
+
+void AudioSystem::startOpening() {
+  if (!settings_.enabled || !settings_.openOnThread || opening_ || open_ || sdlAudio_) return;
+  opening_ = std::make_unique<Opening>();
+  openingThread_ = std::thread(runOpening, std::ref(*opening_), settings_);
+}
+
+void AudioSystem::useDevice(const Device& device) {
+  sdlAudio_ = device.sdlAudio;
+  if (!device.open) {
+    Log::warning("audio: no audio device (" + device.error + "); sounds are silent");
     return;
   }
-  sdlAudio_ = true;
-  initDecodersOnce();
-  if (Mix_OpenAudio(settings_.frequency, MIX_DEFAULT_FORMAT, settings_.channels,
-                    settings_.chunkSize) != 0) {
-    Log::warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sdlAudio_ = false;
-    return;
-  }
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency_, &format, &outputChannels_);
-  bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+  frequency_ = device.frequency;
+  outputChannels_ = device.channels;
+  bytesPerSample_ = device.bytesPerSample;
   channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
   open_ = true;
 }
 
+void AudioSystem::finishOpening(bool wait) {
+  if (!opening_) return;
+  if (!wait && !opening_->done.load(std::memory_order_acquire)) return;
+  openingThread_.join();
+  std::unique_ptr<Opening> opening = std::move(opening_);
+  useDevice(opening->device);
+  for (Opening::Decoded& d : opening->decoded) {
+    auto it = clips_.find(d.resourcePath);
+    if (!d.chunk) {
+      Log::warning("cannot read sound \"" + d.resourcePath + "\": " + d.error);
+    } else if (it != clips_.end() && it->second && !it->second->loaded()) {
+      it->second->take(d.chunk, frequency_, outputChannels_, bytesPerSample_);
+      d.chunk = nullptr;
+    }
+    if (d.chunk) Mix_FreeChunk(d.chunk);
+  }
+  if (!open_) return;
+  // Asked for after the thread had finished its work.
+  for (auto& [path, clip] : clips_) {
+    if (clip && !clip->loaded()) clip->decode(frequency_, outputChannels_, bytesPerSample_);
+  }
+  if (!musicOwner_.isNull() && !waitingMusic_.empty()) {
+    const auto* owner = dynamic_cast<const AudioSource*>(Object::find(musicOwner_));
+    auto it = clips_.find(waitingMusic_);
+    if (owner && it != clips_.end() && it->second) {
+      playMusic(*owner, *it->second, waitingMusicLoops_);
+    }
+  }
+  waitingMusic_.clear();
+}
+
 AudioSystem::~AudioSystem() {
+  // A device still opening is waited for, so that nothing it made outlives us.
+  finishOpening(true);
   if (open_) {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
@@ -77,7 +188,15 @@ std::shared_ptr<AudioClip> AudioSystem::clip(std::string_view resourcePath) {
   if (auto file = resources_.find(resourcePath, {".wav", ".ogg"})) {
     resources_.noteLoad("sound", resourcePath);
     made = std::make_shared<AudioClip>(std::string(resourcePath), *file);
-    if (open_ && !made->decode(frequency_, outputChannels_, bytesPerSample_)) made.reset();
+    if (open_) {
+      if (!made->decode(frequency_, outputChannels_, bytesPerSample_)) made.reset();
+    } else if (opening_) {
+      std::lock_guard lock(opening_->mutex);
+      // Once the thread is done, finishOpening() decodes what is left.
+      if (!opening_->done.load(std::memory_order_relaxed)) {
+        opening_->asked.emplace_back(std::string(resourcePath), file->string());
+      }
+    }
   } else {
     Log::warning("no sound \"" + std::string(resourcePath) + "\"");
   }
@@ -99,7 +218,13 @@ int AudioSystem::mixVolume(float volume) {
 
 void AudioSystem::playMusic(const AudioSource& owner, AudioClip& clip, bool loop) {
   musicOwner_ = owner.id();
-  if (!open_) return;
+  if (!open_) {
+    if (opening_) {
+      waitingMusic_ = clip.resourcePath();
+      waitingMusicLoops_ = loop;
+    }
+    return;
+  }
   _Mix_Music* music = clip.music();
   if (!music) {
     Mix_HaltMusic();
@@ -116,6 +241,7 @@ void AudioSystem::playMusic(const AudioSource& owner, AudioClip& clip, bool loop
 void AudioSystem::stopMusic(const AudioSource& owner) {
   if (musicOwner_ != owner.id()) return;
   musicOwner_ = {};
+  waitingMusic_.clear();
   if (open_) Mix_HaltMusic();
 }
 

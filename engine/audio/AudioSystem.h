@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -22,6 +23,10 @@ struct AudioSettings {
   int frequency = 44100;
   int channels = 2;
   int chunkSize = 1024;  // sample frames per mix
+  // The device is opened on a thread of its own, started by startOpening(), instead of in the
+  // constructor: finding a driver and giving up on one that has no device can take a tenth of
+  // a second, which the first scene's loading can use.
+  bool openOnThread = false;
 };
 
 // The game's one audio output through SDL_mixer: one music track at a time (streamed) and
@@ -39,6 +44,18 @@ class AudioSystem : public System {
 
   // Whether sound really reaches a device.
   bool available() const { return open_; }
+
+  // With openOnThread: starts opening the device. Until it is taken over by finishOpening()
+  // the game plays on without sound: effects are dropped (a click heard late is worse than
+  // none), the music asked for starts when the device is there, and the clips asked for are
+  // decoded on the opening thread, so none is missing later.
+  void startOpening();
+  // Takes the device over once the opening thread is done (or, with `wait`, once it is) and
+  // starts the music asked for meanwhile; does nothing while the thread is still busy or when
+  // there is no thread. The app calls it between frames, never inside a tick.
+  void finishOpening(bool wait = false);
+  // The opening thread was started and its device not taken over yet.
+  bool opening() const { return opening_ != nullptr; }
 
   // The clip at "Sound/..." (a .wav or .ogg under the asset roots), loaded once and kept.
   // Null when there is no such file (warned once per path).
@@ -81,6 +98,11 @@ class AudioSystem : public System {
     float scale = 1.0f;
     bool busy = false;
   };
+  struct Opening;
+  struct Device;
+  static Device openDevice(const AudioSettings& settings);
+  static void runOpening(Opening& opening, AudioSettings settings);
+  void useDevice(const Device& device);
   // Halts or resumes the output when the combined pause state changed from `was`.
   void applyPause(bool was);
   float sourceVolume(ObjectId owner) const;
@@ -99,6 +121,11 @@ class AudioSystem : public System {
   std::vector<Channel> channels_;
   ObjectId musicOwner_;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+  // The music asked for while the device was still opening: the clip and whether it loops.
+  std::string waitingMusic_;
+  bool waitingMusicLoops_ = false;
+  std::unique_ptr<Opening> opening_;
+  std::thread openingThread_;
 };
 
 }  // namespace eng
