@@ -39,8 +39,14 @@ void Bullet::onCollisionEnter(const eng::Collision& collision) {
     notHit = false;
     if (volley_) volley_->Hit(place_);
   }
-  // Every contact of a last bullet checks again, bullet contacts included.
-  if (isLast && VolleyMissed()) Events::GameEvents::DispatchEvent(Events::MissEvent());
+  // Every contact of a last bullet checks again, bullet contacts included, once the step's
+  // contacts are all in: one that meets the disc and a target in the same step hit, whichever
+  // contact came first.
+  if (isLast) {
+    eng::engine().invoke(this, "MissCheck", 0.0f, [this] {
+      if (VolleyMissed()) Events::GameEvents::DispatchEvent(Events::MissEvent());
+    });
+  }
   if (!other || !other->compareTag("Bullet")) eng::engine().destroy(&gameObject());
 }
 

@@ -30,7 +30,8 @@ class Volley {
 };
 
 // A bullet body. It ends on its first contact with anything that is not a bullet; the last
-// bullet of a volley decides, on each of its contacts, whether the whole volley missed.
+// bullet of a volley decides, after each of its contacts' steps, whether the whole volley
+// missed.
 class Bullet : public eng::Component {
  public:
   // 1 for the rifles' bullets, which the targets' per-shot hit guard tells apart. The guns set

@@ -67,6 +67,7 @@ TEST_F(Bullets, AOneBulletVolleyMissesUnlessItTouchesATarget) {
 
   Bullet* other = volley(1)[0];
   touch(other, makeThing("Untagged"));
+  engine_.tick();
   EXPECT_EQ(misses.count, 1);
 }
 
@@ -78,16 +79,29 @@ TEST_F(Bullets, AHitOfAnEarlierBulletCountsAfterThatBulletIsGone) {
   engine_.tick();
   ASSERT_TRUE(first.isNull());
   touch(shot[2], makeThing("Untagged"));
+  engine_.tick();
   EXPECT_EQ(misses.count, 0);
 }
 
 TEST_F(Bullets, TheLastBulletDecidesAtItsOwnContact) {
   std::vector<Bullet*> shot = volley(3);
   touch(shot[2], makeThing("Untagged"));
+  engine_.tick();
   EXPECT_EQ(misses.count, 1);
   // A later hit of another bullet of the volley does not take the miss back, nor add one.
   touch(shot[1], makeThing("Destroyable"));
+  engine_.tick();
   EXPECT_EQ(misses.count, 1);
+}
+
+// The step's contacts come in no set order: a last bullet that met a wall and a target in the
+// same step hit, even with the wall's contact first.
+TEST_F(Bullets, AWallAndATargetInOneStepAreAHit) {
+  Bullet* last = volley(1)[0];
+  touch(last, makeThing("Untagged"));
+  touch(last, makeThing("Destroyable"));
+  engine_.tick();
+  EXPECT_EQ(misses.count, 0);
 }
 
 TEST_F(Bullets, BulletsTouchingEachOtherLiveOnAndTheLastOneChecksEachTime) {
@@ -97,8 +111,8 @@ TEST_F(Bullets, BulletsTouchingEachOtherLiveOnAndTheLastOneChecksEachTime) {
   touch(shot[0], &shot[1]->gameObject());
   touch(shot[1], &shot[0]->gameObject());
   touch(shot[1], &shot[0]->gameObject());
-  EXPECT_EQ(misses.count, 2);
   engine_.tick();
+  EXPECT_EQ(misses.count, 2);
   EXPECT_FALSE(a.isNull());
   EXPECT_FALSE(b.isNull());
 }
@@ -118,6 +132,7 @@ TEST_F(Bullets, ALastBulletWithAnEmptyListCountsAsMissed) {
   Bullet* bullet = makeBullet();
   bullet->isLast = true;
   touch(bullet, makeThing("Destroyable"));
+  engine_.tick();
   EXPECT_EQ(misses.count, 1);
 }
 

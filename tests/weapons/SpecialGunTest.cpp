@@ -290,6 +290,7 @@ TEST_F(SpecialGun, ABurstRemembersAHitOfABulletAlreadyGone) {
   ASSERT_FALSE(second.empty());
   ASSERT_TRUE(second.back()->isLast);
   touch(second.back(), wall);
+  engine_.tick();
   EXPECT_EQ(misses.count, 1);
 }
 
