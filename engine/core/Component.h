@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -84,6 +85,18 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
   bool destroyQueued_ = false;
+  bool updates_ = true;  // its class has an update of its own: the per-frame pass visits it
 };
+
+// Whether T has an update other than Component's do-nothing one (its own or a base's). When
+// that cannot be told (an update that is not public, or overloaded), it is taken to have one.
+template <class T>
+constexpr bool hasOwnUpdate() {
+  if constexpr (requires { &T::update; }) {
+    return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+  } else {
+    return true;
+  }
+}
 
 }  // namespace eng

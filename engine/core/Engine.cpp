@@ -179,7 +179,7 @@ GameObject* Engine::build(const Json& node, Transform* parent, std::vector<Pendi
         throw ContentError("object \"" + object->name + "\": unknown component type \"" + typeName +
                            "\"");
       }
-      Component* comp = object->attach(type->create(), type);
+      Component* comp = object->attach(type->create(), type, type->updates);
       if (c.contains("enabled")) comp->enabled_ = c["enabled"].get<bool>();
       reads.push_back({comp, &c, contextRoot});
     }
@@ -231,7 +231,7 @@ GameObject* Engine::clone(GameObject& source, Transform* parent) {
       if (!type || !type->clone) {
         throw std::logic_error("component \"" + c->typeName() + "\" cannot be copied");
       }
-      Component* copy = dst->attach(type->clone(*c), type);
+      Component* copy = dst->attach(type->clone(*c), type, type->updates);
       copy->enabled_ = c->enabled_;
       map[c->id()] = copy->id();
       copies.push_back(copy);
@@ -321,6 +321,7 @@ void Engine::disableComponent(Component& c) {
 
 void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
+  if (c.updates_) updating_.push_back(&c);
   unstarted_.push_back(c.id());
   GameObject& o = c.gameObject();
   // A component added to an object on its way out (by one of its own hooks) goes with it
@@ -450,9 +451,11 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
     }
   }
   std::sort(dyingComponents.begin(), dyingComponents.end());
-  std::erase_if(components_, [&](const Component* c) {
+  const auto dyingComponent = [&](const Component* c) {
     return std::binary_search(dyingComponents.begin(), dyingComponents.end(), c);
-  });
+  };
+  std::erase_if(components_, dyingComponent);
+  std::erase_if(updating_, dyingComponent);
   for (GameObject* o : batch) {
     if (Transform* p = o->transform().parent(); p && !dying(&p->gameObject())) {
       p->detachChild(&o->transform());
@@ -512,6 +515,7 @@ void Engine::flushDestroyed() {
         guardHook(*c, "onDestroy", [&] { c->onDestroy(); });
       }
       std::erase(components_, c);
+      if (c->updates_) std::erase(updating_, c);
       auto& list = c->gameObject().components_;
       std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
@@ -664,8 +668,7 @@ void Engine::updateComponents() {
   // from one tick to the next (and taken, so a nested tick cannot share it).
   std::vector<ObjectId> ids = std::move(updateIds_);
   ids.clear();
-  ids.reserve(components_.size());
-  for (Component* c : components_) ids.push_back(c->id());
+  for (Component* c : updating_) ids.push_back(c->id());
   // Only a component that never started can start, and most started long ago: the pass goes
   // through those that wait. The list is taken for it; components made meanwhile join a new
   // one, after those still waiting (inactive or disabled).

@@ -204,6 +204,9 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every live component, in creation order
+  // Those of them with an update hook of their own, in the same order: most components
+  // (colliders, renderers, widgets) have none, and the per-frame pass need not look at them.
+  std::vector<Component*> updating_;
   std::vector<ObjectId> destroyQueue_;
   struct DelayedDestroy {
     ObjectId object;

@@ -28,10 +28,12 @@ void GameObject::setActive(bool active) {
   if (engine_) engine_->activationChanged(*this, wasActive);
 }
 
-Component* GameObject::attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+Component* GameObject::attach(std::unique_ptr<Component> component, const TypeInfo* type,
+                              bool updates) {
   Component* raw = component.get();
   raw->owner_ = this;
   raw->type_ = type;
+  raw->updates_ = updates;
   raw->classIndex_ = Component::classIndexOf(*raw);
   components_.push_back(std::move(component));
   if (engine_) engine_->componentAttached(*raw);
@@ -40,7 +42,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component, const TypeIn
 
 Component* GameObject::addComponent(const TypeInfo& type) {
   if (!type.create) return nullptr;
-  return attach(type.create(), &type);
+  return attach(type.create(), &type, type.updates);
 }
 
 Component* GameObject::getComponent(const TypeInfo& type) const {

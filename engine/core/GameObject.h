@@ -71,7 +71,8 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Transform;
-  Component* attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  // `updates`: the component's class has an update hook of its own.
+  Component* attach(std::unique_ptr<Component> component, const TypeInfo* type, bool updates);
   void collectComponentsInChildren(const TypeInfo* type, bool includeInactive,
                                    std::vector<Component*>& out, bool firstOnly) const;
 

@@ -52,7 +52,8 @@ T* componentOf(GameObject* object) {
 template <class T>
 T* GameObject::addComponent() {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T*>(attach(std::make_unique<T>(), TypeRegistry::findByType<T>()));
+  return static_cast<T*>(
+      attach(std::make_unique<T>(), TypeRegistry::findByType<T>(), hasOwnUpdate<T>()));
 }
 
 template <class T>

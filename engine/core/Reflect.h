@@ -52,6 +52,8 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::function<bool(const Component&)> isInstance;
+  // Components of this class have an update hook of their own.
+  bool updates = true;
 
   const FieldInfo* field(std::string_view fieldName) const;
   // Every field, base classes first.
@@ -173,6 +175,7 @@ TypeInfo& TypeRegistry::registerType(const std::string& name) {
       };
     }
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info->updates = hasOwnUpdate<T>();
   }
   TypeInfo& stored = add(std::move(info));
   if constexpr (Reflectable<T>) {
