@@ -212,7 +212,9 @@ void Input::step(Phase phase) {
   }
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
-  InputRecorder* recorder = engine_.system<InputRecorder>();
+  // Looked up only when there is something to record: most ticks have no input at all.
+  InputRecorder* recorder =
+      events.size() > waitedBefore || backPresses_ > 0 ? engine_.system<InputRecorder>() : nullptr;
   if (recorder) {
     // As they arrived, in the order they arrived; those that waited from an earlier tick
     // were recorded then.

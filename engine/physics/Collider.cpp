@@ -101,6 +101,7 @@ void Collider::onDisable() {
   if (world_) world_->removeCollider(*this);
 }
 
+// builtWithSettings() reads these back in this order.
 std::array<float, Collider::kSettingsKeySize> Collider::settingsKey() const {
   return {offset.x,
           offset.y,
@@ -118,16 +119,6 @@ void Collider::buildKey(const ShapeFrame& frame, std::vector<float>& key) const 
   const std::array<float, kSettingsKeySize> settings = settingsKey();
   key.insert(key.end(), settings.begin(), settings.end());
   appendGeometry(key);
-}
-
-bool Collider::builtWithSettings() const {
-  constexpr std::size_t kGeometryStart = kFrameKeySize + kSettingsKeySize;
-  if (builtKey_.size() < kGeometryStart) return false;
-  const std::array<float, kSettingsKeySize> settings = settingsKey();
-  if (!std::equal(settings.begin(), settings.end(), builtKey_.begin() + kFrameKeySize)) {
-    return false;
-  }
-  return sameGeometry(builtKey_.data() + kGeometryStart, builtKey_.size() - kGeometryStart);
 }
 
 bool Collider::overlapPoint(glm::vec2 p) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -91,8 +92,24 @@ class Collider : public Component {
   // and the shape.
   void buildKey(const ShapeFrame& frame, std::vector<float>& key) const;
   // Whether the fixtures were built with the settings and shape the collider has now (their
-  // frame aside).
-  bool builtWithSettings() const;
+  // frame aside), `layer` being its object's. Asked of every collider at every step: it reads
+  // the built key in place, in the order settingsKey() writes it.
+  bool builtWithSettings(int layer) const {
+    constexpr std::size_t kGeometryStart = kFrameKeySize + kSettingsKeySize;
+    if (builtKey_.size() < kGeometryStart) return false;
+    const float* k = builtKey_.data() + kFrameKeySize;
+    const std::uint64_t changed =
+        (bitsOf({k[0], k[1]}) ^ bitsOf(offset)) |
+        (bitsOf({k[2], k[3]}) ^ bitsOf({isTrigger ? 1.0f : 0.0f, density})) |
+        (bitsOf({k[4], k[5]}) ^ bitsOf({material.friction, material.bounciness})) |
+        (bitsOf(k[6]) ^ bitsOf(static_cast<float>(layer)));
+    return changed == 0 && sameGeometry(k + kSettingsKeySize, builtKey_.size() - kGeometryStart);
+  }
+  // A value's bits: the checks that run for every collider at every step ask whether anything
+  // was written since a copy was taken, a word at a time. Stricter than comparing numbers
+  // (0 and -0 differ), which only sends a collider to the full check.
+  static std::uint64_t bitsOf(glm::vec2 v) { return std::bit_cast<std::uint64_t>(v); }
+  static std::uint64_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;            // the body holding the fixtures

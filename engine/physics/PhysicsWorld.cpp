@@ -257,24 +257,35 @@ Rigidbody2D* PhysicsWorld::nearestBody(const GameObject& object) const {
   return nullptr;
 }
 
-bool PhysicsWorld::unchangedSinceChecked(Collider& c) {
-  Rigidbody2D* rb = c.checkedBody_;
+bool PhysicsWorld::unchangedSinceChecked(const Collider& c) const {
+  const Rigidbody2D* rb = c.checkedBody_;
   // `rigidbody_` first: it tells whether `rb` is still there to look at.
   if (!rb || c.rigidbody_ != rb || c.body_ != rb->body_) return false;
   const Transform* p = &c.gameObject().transform();
   for (int i = 0; i < c.checkedLinks_; ++i, p = p->parent()) {
     const Collider::Link& link = c.checkedLink_[static_cast<std::size_t>(i)];
-    if (p != link.transform || glm::vec2(p->localPosition) != link.position ||
-        p->localRotation != link.rotation || glm::vec2(p->localScale) != link.scale) {
-      return false;
-    }
+    if (p != link.transform) return false;
+    const std::uint64_t changed =
+        (Collider::bitsOf(glm::vec2(p->localPosition)) ^ Collider::bitsOf(link.position)) |
+        (Collider::bitsOf(p->localRotation) ^ Collider::bitsOf(link.rotation)) |
+        (Collider::bitsOf(glm::vec2(p->localScale)) ^ Collider::bitsOf(link.scale));
+    if (changed != 0) return false;
   }
-  if (p != &rb->transform() || glm::vec2(p->lossyScale()) != c.checkedBodyScale_) return false;
-  return c.builtWithSettings();
+  if (p != &rb->gameObject().transform() ||
+      Collider::bitsOf(rb->checkScale_) != Collider::bitsOf(c.checkedBodyScale_)) {
+    return false;
+  }
+  return c.builtWithSettings(c.gameObject().layer);
+}
+
+void PhysicsWorld::refreshColliders() {
+  for (Rigidbody2D* rb : bodies_) rb->checkScale_ = glm::vec2(rb->transform().lossyScale());
+  for (Collider* c : colliders_) {
+    if (!unchangedSinceChecked(*c)) attach(*c);
+  }
 }
 
 void PhysicsWorld::attach(Collider& c) {
-  if (unchangedSinceChecked(c)) return;
   const GameObject& object = c.gameObject();
   const Transform& t = object.transform();
   Rigidbody2D* rb = nearestBody(object);
@@ -369,7 +380,7 @@ void PhysicsWorld::step(Phase phase) {
 }
 
 void PhysicsWorld::prepareBodies(float dt) {
-  for (Collider* c : colliders_) attach(*c);
+  refreshColliders();
 
   for (Rigidbody2D* rb : bodies_) {
     applySettings(*rb);
@@ -471,7 +482,7 @@ void PhysicsWorld::cast(glm::vec2 origin, glm::vec2 direction, float distance,
                         std::uint32_t layerMask, bool all, std::vector<RaycastHit2D>& hits) {
   hits.clear();
   // Colliders set up or changed since the step are seen as they are now.
-  for (Collider* c : colliders_) attach(*c);
+  refreshColliders();
   const float len2 = glm::dot(direction, direction);
   if (!(len2 > 0.0f) || !(distance > 0.0f)) return;
   const glm::vec2 dir = direction / std::sqrt(len2);

@@ -90,8 +90,11 @@ class PhysicsWorld : public System {
   // Puts the collider's fixtures on the right body, in the right place; rebuilds only when
   // something they depend on changed.
   void attach(Collider& c);
-  // Whether nothing the collider's fixtures depend on changed since attach() last looked.
-  bool unchangedSinceChecked(Collider& c);
+  // attach() for every collider whose fixtures may be out of date (before a step or a query).
+  void refreshColliders();
+  // Whether nothing the collider's fixtures depend on changed since attach() last looked;
+  // the bodies' checkScale_ must be fresh.
+  bool unchangedSinceChecked(const Collider& c) const;
   void destroyFixtures(Collider& c);
   Rigidbody2D* nearestBody(const GameObject& object) const;
 

@@ -117,6 +117,8 @@ class Rigidbody2D : public Component {
   // step means game code moved the object.
   glm::vec2 syncedPosition_{0.0f};
   float syncedRotation_ = 0.0f;
+  // The transform's world scale, taken once for all its colliders as they are looked at.
+  glm::vec2 checkScale_{1.0f};
   // The body's pose just before the step, to tell whether the step moved it.
   glm::vec2 stepStartPosition_{0.0f};
   float stepStartAngle_ = 0.0f;
