@@ -21,18 +21,6 @@ bool isMouse(Type t) {
   return t == Type::MouseDown || t == Type::MouseUp || t == Type::MouseMove;
 }
 
-// Events of one pointer keep their order: once one waits for the next tick, the later ones
-// of the same pointer wait too.
-struct PointerKey {
-  bool mouse;
-  std::int64_t source;
-  friend bool operator==(const PointerKey&, const PointerKey&) = default;
-};
-
-PointerKey keyOf(const InputEvent& e) {
-  return isMouse(e.type) ? PointerKey{true, 0} : PointerKey{false, e.source};
-}
-
 int sdlButton(std::uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT:
@@ -139,6 +127,10 @@ void Input::handleSdlEvent(const SDL_Event& e) {
   }
 }
 
+Input::PointerKey Input::keyOf(const InputEvent& e) {
+  return isMouse(e.type) ? PointerKey{true, 0} : PointerKey{false, e.source};
+}
+
 void Input::push(const InputEvent& event) {
   pending_.push_back(event);
 }
@@ -164,7 +156,12 @@ void Input::cancelAll() {
 }
 
 void Input::queueAt(std::int64_t tick, const InputEvent& event) {
-  scripted_.emplace(tick, event);
+  // After every event queued for the same tick or an earlier one: equal ticks keep the order
+  // they were queued in.
+  const auto at = std::upper_bound(
+      scripted_.begin() + static_cast<std::ptrdiff_t>(scriptedNext_), scripted_.end(), tick,
+      [](std::int64_t t, const std::pair<std::int64_t, InputEvent>& e) { return t < e.first; });
+  scripted_.insert(at, {tick, event});
 }
 
 void Input::queueTouchDown(std::int64_t tick, std::int64_t finger, glm::vec2 pixels) {
@@ -202,13 +199,24 @@ void Input::step(Phase phase) {
   if (phase != Phase::Input) return;
   beginTick();
 
-  std::vector<InputEvent> events;
+  // The lists keep their storage from one tick to the next: the events of the tick and the
+  // deferred ones trade buffers.
+  std::vector<InputEvent> events = std::move(events_);
+  events.clear();
   events.swap(deferred_);
   const std::size_t waitedBefore = events.size();
   const std::int64_t now = engine_.time().frameCount;
-  while (!scripted_.empty() && scripted_.begin()->first <= now) {
-    events.push_back(scripted_.begin()->second);
-    scripted_.erase(scripted_.begin());
+  while (scriptedNext_ < scripted_.size() && scripted_[scriptedNext_].first <= now) {
+    events.push_back(scripted_[scriptedNext_++].second);
+  }
+  if (scriptedNext_ == scripted_.size()) {
+    scripted_.clear();
+    scriptedNext_ = 0;
+  } else if (scriptedNext_ > 1024 && scriptedNext_ > scripted_.size() / 2) {
+    // A long script: what has been played goes, now and then.
+    scripted_.erase(scripted_.begin(),
+                    scripted_.begin() + static_cast<std::ptrdiff_t>(scriptedNext_));
+    scriptedNext_ = 0;
   }
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
@@ -223,7 +231,8 @@ void Input::step(Phase phase) {
     }
   }
 
-  std::vector<PointerKey> waiting;
+  std::vector<PointerKey>& waiting = waiting_;
+  waiting.clear();
   for (const InputEvent& e : events) {
     const PointerKey key = keyOf(e);
     const bool blocked = std::find(waiting.begin(), waiting.end(), key) != waiting.end();
@@ -238,6 +247,7 @@ void Input::step(Phase phase) {
     if (recorder) recorder->press(now, "BACK");
     engine_.backPressed();
   }
+  events_ = std::move(events);
 }
 
 void Input::beginTick() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <glm/vec2.hpp>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -79,7 +79,7 @@ class Input : public System {
   void queueMouseMove(std::int64_t tick, glm::vec2 pixels);
   // A finger that goes down at `tick` and up `holdTicks` later at the same place.
   void queueTap(std::int64_t tick, glm::vec2 pixels, int holdTicks = 1, std::int64_t finger = 0);
-  std::size_t scriptedCount() const { return scripted_.size(); }
+  std::size_t scriptedCount() const { return scripted_.size() - scriptedNext_; }
 
  private:
   // A pointer that is down: a finger, or the left mouse button acting as one.
@@ -97,6 +97,14 @@ class Input : public System {
     bool up = false;
   };
   enum class Result { Applied, Deferred };
+  // Events of one pointer keep their order: once one waits for the next tick, the later ones
+  // of the same pointer wait too.
+  struct PointerKey {
+    bool mouse;
+    std::int64_t source;
+    friend bool operator==(const PointerKey&, const PointerKey&) = default;
+  };
+  static PointerKey keyOf(const InputEvent& e);
 
   void beginTick();
   Result apply(const InputEvent& e);
@@ -117,7 +125,11 @@ class Input : public System {
   glm::vec2 mousePosition_{0.0f};
   std::deque<InputEvent> pending_;  // live events, waiting for the next tick
   std::vector<InputEvent> deferred_;
-  std::multimap<std::int64_t, InputEvent> scripted_;
+  // Queued events by tick, in order; those before scriptedNext_ have been played.
+  std::vector<std::pair<std::int64_t, InputEvent>> scripted_;
+  std::size_t scriptedNext_ = 0;
+  std::vector<InputEvent> events_;  // scratch of step
+  std::vector<PointerKey> waiting_;
   int backPresses_ = 0;
 };
 

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +39,8 @@ class FileDescriptor {
   FileDescriptor& operator=(const FileDescriptor&) = delete;
 
   int get() const { return fd_; }
+  // Holds a descriptor that replaces a failed open (-1).
+  void retry(int fd) { fd_ = fd; }
   // Closing can report a write error the kernel deferred, so a writer checks it.
   int close() { return ::close(std::exchange(fd_, -1)); }
 
@@ -122,14 +126,18 @@ struct PreferenceStore::Writer {
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable idle;
-  std::optional<std::string> pending;
+  // The contents pass through three buffers that trade places (the caller's, the one
+  // waiting here, the one being written), so a save in play allocates nothing once they have
+  // grown to the size of the file.
+  std::string pending;
+  bool hasPending = false;
   bool busy = false;
   bool stop = false;
   std::optional<std::string> failure;  // the latest failure not yet reported
-  fs::path path;
+  FilePaths paths;
   std::thread thread;
 
-  explicit Writer(fs::path file) : path(std::move(file)), thread([this] { run(); }) {}
+  explicit Writer(const fs::path& file) : paths(FilePaths::of(file)), thread([this] { run(); }) {}
 
   ~Writer() {
     {
@@ -140,10 +148,12 @@ struct PreferenceStore::Writer {
     thread.join();
   }
 
-  void submit(std::string contents) {
+  // Takes `contents`, leaving a spare buffer in its place.
+  void submit(std::string& contents) {
     {
       std::lock_guard lock(mutex);
-      pending = std::move(contents);
+      pending.swap(contents);
+      hasPending = true;
     }
     wake.notify_all();
   }
@@ -151,7 +161,7 @@ struct PreferenceStore::Writer {
   // The failure since the last call, after every write handed over has finished.
   std::optional<std::string> waitIdle() {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [&] { return !pending && !busy; });
+    idle.wait(lock, [&] { return !hasPending && !busy; });
     return std::exchange(failure, std::nullopt);
   }
 
@@ -161,19 +171,20 @@ struct PreferenceStore::Writer {
   }
 
   void run() {
+    std::string contents;
     std::unique_lock lock(mutex);
     for (;;) {
-      wake.wait(lock, [&] { return stop || pending; });
-      if (!pending) return;  // stopping with nothing left to write
-      std::string contents = std::move(*pending);
-      pending.reset();
+      wake.wait(lock, [&] { return stop || hasPending; });
+      if (!hasPending) return;  // stopping with nothing left to write
+      contents.swap(pending);
+      hasPending = false;
       busy = true;
       lock.unlock();
-      std::optional<std::string> error = PreferenceStore::writeFile(path, contents);
+      std::optional<std::string> error = PreferenceStore::writeFile(paths, contents);
       lock.lock();
       busy = false;
       if (error) failure = std::move(error);
-      if (!pending) idle.notify_all();
+      if (!hasPending) idle.notify_all();
     }
   }
 };
@@ -250,21 +261,59 @@ void PreferenceStore::setAside(const std::string& reason) {
   }
 }
 
-std::string PreferenceStore::serialize() const {
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) doc[key] = value;
-  // Keys are the game's own ASCII literals; a key that is not valid UTF-8 is written with
-  // replacement characters rather than failing the whole save.
-  std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-  text += '\n';
-  return text;
+// Written by hand into a kept buffer, as the JSON library would write it (one space of
+// indent): the snapshot in play is saved every few seconds, and building a JSON document for it
+// allocated for every key.
+void PreferenceStore::serialize(std::string& text) const {
+  text.clear();
+  if (values_.empty()) {
+    text += "{}\n";
+    return;
+  }
+  text += "{\n";
+  bool first = true;
+  for (const auto& [key, value] : values_) {
+    if (!first) text += ",\n";
+    first = false;
+    text += ' ';
+    const bool plain = std::all_of(key.begin(), key.end(), [](char ch) {
+      return ch >= 0x20 && ch <= 0x7e && ch != '"' && ch != '\\';
+    });
+    if (plain) {
+      text += '"';
+      text += key;
+      text += '"';
+    } else {
+      // Keys are the game's own ASCII literals; any other is escaped by the library, and one
+      // that is not valid UTF-8 is written with replacement characters rather than failing the
+      // whole save.
+      text += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    text += ": ";
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
+    text.append(number, end);
+  }
+  text += "\n}\n";
+}
+
+PreferenceStore::FilePaths PreferenceStore::FilePaths::of(const fs::path& file) {
+  FilePaths p;
+  p.file = file;
+  p.temporary = file;
+  p.temporary += kTemporarySuffix;
+  p.folder = file.parent_path();
+  if (p.folder.empty()) p.folder = ".";
+  return p;
 }
 
 bool PreferenceStore::save() {
   // A background write still to come would otherwise land after this one.
   const bool earlierWritten = flush();
   if (!dirty_) return earlierWritten;
-  if (std::optional<std::string> error = writeFile(path_, serialize())) {
+  std::string text;
+  serialize(text);
+  if (std::optional<std::string> error = writeFile(FilePaths::of(path_), text)) {
     Log::warning(*error);
     return false;
   }
@@ -276,7 +325,8 @@ void PreferenceStore::saveInBackground() {
   if (writer_) collectBackgroundFailure();
   if (!dirty_) return;
   if (!writer_) writer_ = std::make_unique<Writer>(path_);
-  writer_->submit(serialize());
+  serialize(outgoing_);
+  writer_->submit(outgoing_);
   dirty_ = false;
 }
 
@@ -297,26 +347,31 @@ bool PreferenceStore::collectBackgroundFailure() {
   return false;
 }
 
-std::optional<std::string> PreferenceStore::writeFile(const fs::path& path,
+std::optional<std::string> PreferenceStore::writeFile(const FilePaths& paths,
                                                       const std::string& contents) {
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code dirError;
-  fs::create_directories(folder, dirError);
-  if (dirError) {
-    return "preferences not saved: cannot create " + folder.string() + ": " + dirError.message();
-  }
-
-  fs::path temporary = path;
-  temporary += kTemporarySuffix;
+  const fs::path& path = paths.file;
+  const fs::path& folder = paths.folder;
+  const fs::path& temporary = paths.temporary;
   auto fail = [&](const std::string& step, int error) -> std::optional<std::string> {
     ::unlink(temporary.c_str());
     return "preferences not saved to " + path.string() + ": " + step + ": " + errnoText(error);
   };
+  const auto openTemporary = [&] {
+    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  };
 
   {
-    FileDescriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    FileDescriptor fd(openTemporary());
+    // The folder is made only when it is missing: a save in play finds it there.
+    if (fd.get() < 0 && errno == ENOENT) {
+      std::error_code dirError;
+      fs::create_directories(folder, dirError);
+      if (dirError) {
+        return "preferences not saved: cannot create " + folder.string() + ": " +
+               dirError.message();
+      }
+      fd.retry(openTemporary());
+    }
     if (fd.get() < 0) return fail("open " + temporary.string(), errno);
     if (!writeAll(fd.get(), contents)) return fail("write", errno);
     if (::fsync(fd.get()) != 0) return fail("fsync", errno);

@@ -69,16 +69,23 @@ class PreferenceStore {
 
  private:
   struct Writer;
-  std::string serialize() const;
+  // The file and the paths its replacement goes through.
+  struct FilePaths {
+    std::filesystem::path file;
+    std::filesystem::path temporary;
+    std::filesystem::path folder;
+    static FilePaths of(const std::filesystem::path& file);
+  };
+  void serialize(std::string& text) const;
   // Replaces the file with `contents`; the reason when it could not.
-  static std::optional<std::string> writeFile(const std::filesystem::path& path,
-                                              const std::string& contents);
+  static std::optional<std::string> writeFile(const FilePaths& paths, const std::string& contents);
   void setAside(const std::string& reason);
   // Logs a failure of the writer thread and marks the contents for the next save.
   bool collectBackgroundFailure();
 
   std::filesystem::path path_;
   std::unique_ptr<Writer> writer_;
+  std::string outgoing_;  // the next contents handed to the writer
   std::map<std::string, int> values_;
   bool dirty_ = false;
 };

@@ -29,18 +29,24 @@ std::vector<glm::vec3> LineRenderer::worldPositions() const {
   return out;
 }
 
+glm::vec3 LineRenderer::worldPosition(std::size_t index) const {
+  return useWorldSpace ? positions[index] : transform().transformPoint(positions[index]);
+}
+
+// The length and the bounds are asked for every tick (the view test): they go point by point
+// rather than through a list of the world positions.
 float LineRenderer::length() const {
-  const auto pts = worldPositions();
   float total = 0.0f;
-  for (std::size_t i = 1; i < pts.size(); ++i) total += glm::distance(pts[i - 1], pts[i]);
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    total += glm::distance(worldPosition(i - 1), worldPosition(i));
+  }
   return total;
 }
 
 Bounds LineRenderer::bounds() const {
-  const auto pts = worldPositions();
-  if (pts.empty()) return {transform().position(), glm::vec3(0.0f)};
-  Bounds b{pts[0], glm::vec3(0.0f)};
-  for (const glm::vec3& p : pts) b.encapsulate(p);
+  if (positions.empty()) return {transform().position(), glm::vec3(0.0f)};
+  Bounds b{worldPosition(0), glm::vec3(0.0f)};
+  for (std::size_t i = 1; i < positions.size(); ++i) b.encapsulate(worldPosition(i));
   const float pad = std::max(startWidth, endWidth);
   b.size += glm::vec3(pad, pad, 0.0f);
   return b;

@@ -31,6 +31,7 @@ class LineRenderer : public Renderer {
   void setWidth(float width) { startWidth = endWidth = width; }
   // The points in world space.
   std::vector<glm::vec3> worldPositions() const;
+  glm::vec3 worldPosition(std::size_t index) const;
   // Total length in world units.
   float length() const;
 

@@ -357,7 +357,7 @@ void AutoPlayer::update() {
     return;
   }
   if (fireDoubleGuns(now)) return;
-  if (now < nextShot_ || !e.findObjectsWithTag("Bullet").empty()) return;
+  if (now < nextShot_ || e.findWithTag("Bullet")) return;
   if (!TargetInLine() && !ThrownBottleAhead()) return;
   auto* input = e.system<eng::Input>();
   if (!input) return;

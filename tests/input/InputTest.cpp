@@ -108,6 +108,30 @@ TEST_F(InputTest, ScriptedEventsApplyAtTheirTick) {
   EXPECT_EQ(input->touch(0).phase, TouchPhase::Began);
 }
 
+// A long script, queued out of order and added to while it plays (a replay with the
+// autoplayer's taps on top), still plays every event at its own tick.
+TEST_F(InputTest, ALongScriptPlaysEveryEventAtItsTick) {
+  constexpr int kTaps = 1500;  // tap n goes down at tick 2n and up at 2n + 1
+  for (int n = kTaps; n >= 1; n -= 2) input->queueTap(2 * n, {10, 10});
+  for (int n = 1; n <= kTaps; n += 2) input->queueTap(2 * n, {10, 10});
+  EXPECT_EQ(input->scriptedCount(), 2u * kTaps);
+  int began = 0, ended = 0;
+  for (int tick = 1; tick <= 2 * kTaps + 2; ++tick) {
+    if (tick == kTaps) input->queueTap(tick + 2, {20, 20}, 1, 1);  // beside tap kTaps/2 + 1
+    engine.tick();
+    for (const eng::Touch& t : input->touches()) {
+      if (t.phase == TouchPhase::Began) {
+        ++began;
+        EXPECT_EQ(tick % 2, 0) << "tick " << tick;
+      }
+      if (t.phase == TouchPhase::Ended) ++ended;
+    }
+  }
+  EXPECT_EQ(began, kTaps + 1);
+  EXPECT_EQ(ended, kTaps + 1);
+  EXPECT_EQ(input->scriptedCount(), 0u);
+}
+
 TEST_F(InputTest, FingersTakeTheLowestFreeIdAndOnlyTheFirstDrivesTheMouse) {
   input->push(ev(T::TouchDown, 100, {10, 10}));
   engine.tick();

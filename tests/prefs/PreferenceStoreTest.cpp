@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -77,6 +80,41 @@ TEST_F(PreferenceStoreTest, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// The file reads as the JSON library itself writes such an object (one space of indent), in
+// the foreground and the background alike, whatever the keys hold.
+TEST_F(PreferenceStoreTest, TheFileIsWrittenAsTheJsonLibraryWritesIt) {
+  const std::vector<std::map<std::string, int>> cases = {
+      {},
+      {{"BESTSCORD", 0}},
+      {{"lowest", INT_MIN}, {"highest", INT_MAX}, {"Last time Scord", -7}, {"", 3}},
+      {{"quote \" and \\ slash", 5}, {"tab\tnew\nline\x01\x7f", 6}},
+      {{"niveau \xC3\xA9t\xC3\xA9", 9}, {"broken \xff\xC3", 10}},
+  };
+  for (bool background : {false, true}) {
+    for (const auto& values : cases) {
+      SCOPED_TRACE(testing::Message() << values.size() << " keys, background " << background);
+      fs::remove(file_);
+      {
+        PreferenceStore store(file_);
+        store.deleteAll();
+        for (const auto& [key, value] : values) store.setInt(key, value);
+        store.setInt("changed", 1);
+        store.deleteKey("changed");
+        if (background) {
+          store.saveInBackground();
+          ASSERT_TRUE(store.flush());
+        } else {
+          ASSERT_TRUE(store.save());
+        }
+      }
+      nlohmann::json doc = nlohmann::json::object();
+      for (const auto& [key, value] : values) doc[key] = value;
+      EXPECT_EQ(readFile(file_),
+                doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    }
+  }
 }
 
 TEST_F(PreferenceStoreTest, MissingKeysReadAsTheDefaultAndDeletedKeysStayDeleted) {
