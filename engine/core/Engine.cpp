@@ -78,14 +78,14 @@ GameObject* Engine::createObject(const std::string& name, Transform* parent) {
 }
 
 GameObject* Engine::instantiate(std::string_view resourcePath, Transform* parent) {
-  GameObject* root = buildTree(resources_.json(resourcePath), parent, std::string(resourcePath));
+  GameObject* root = buildTree(resources_.json(resourcePath), parent, resourcePath);
   runCreationHooks(*root);
   return root;
 }
 
 GameObject* Engine::instantiate(std::string_view resourcePath, const glm::vec3& position,
                                 float rotation, Transform* parent) {
-  GameObject* root = buildTree(resources_.json(resourcePath), parent, std::string(resourcePath));
+  GameObject* root = buildTree(resources_.json(resourcePath), parent, resourcePath);
   root->transform().setPosition(position);
   root->transform().setRotation(rotation);
   runCreationHooks(*root);
@@ -99,14 +99,18 @@ GameObject* Engine::instantiateJson(const Json& tree, Transform* parent,
   return root;
 }
 
-GameObject* Engine::buildTree(const Json& tree, Transform* parent, const std::string& origin) {
-  std::vector<PendingRead> reads;
+GameObject* Engine::buildTree(const Json& tree, Transform* parent, std::string_view origin) {
+  // The list keeps its storage from one template to the next (taken, in case reading a field
+  // ever builds another).
+  std::vector<PendingRead> reads = std::move(pendingReads_);
+  reads.clear();
   const std::size_t firstNew = objects_.size();
   try {
-    GameObject* root = build(tree, parent, reads, origin, 0, nullptr);
+    GameObject* root = build(tree, parent, reads, 0, nullptr);
     for (const auto& r : reads) {
       r.component->type()->readFields(r.component, *r.values, ReadContext{r.contextRoot});
     }
+    pendingReads_ = std::move(reads);
     return root;
   } catch (const std::exception& e) {
     // Nothing of a broken template stays behind; no hook has run on it yet.
@@ -117,37 +121,40 @@ GameObject* Engine::buildTree(const Json& tree, Transform* parent, const std::st
       }
     }
     releaseObjects(partial);
-    throw ContentError(origin + ": " + e.what());
+    throw ContentError(std::string(origin) + ": " + e.what());
   }
 }
 
 // Builds the object tree of one template node without running any hook: fields are read
 // once the whole tree exists, so that references to later siblings resolve.
 GameObject* Engine::build(const Json& node, Transform* parent, std::vector<PendingRead>& reads,
-                          const std::string& origin, int depth, GameObject* templateRoot) {
+                          int depth, GameObject* templateRoot) {
   if (!node.is_object()) throw ContentError("an object node must be a JSON object");
   if (depth > kMaxPrefabDepth) throw ContentError("templates nest too deep (a cycle?)");
 
   GameObject* object = nullptr;
   GameObject* contextRoot = nullptr;  // what this node's references are relative to
   if (node.contains("prefab")) {
-    const std::string path = node["prefab"].get<std::string>();
+    const std::string& path = node["prefab"].get_ref<const std::string&>();
     const Json& inner = resources_.json(path);
     try {
-      object = build(inner, parent, reads, path, depth + 1, nullptr);
+      object = build(inner, parent, reads, depth + 1, nullptr);
     } catch (const ContentError& e) {
       throw ContentError(path + ": " + e.what());
     }
   } else {
-    object = adopt(std::make_unique<GameObject>(node.value("name", std::string("GameObject"))));
+    const auto name = node.find("name");
+    object = adopt(std::make_unique<GameObject>(name != node.end() && name->is_string()
+                                                    ? name->get_ref<const std::string&>()
+                                                    : std::string("GameObject")));
     if (parent) object->transform().setParent(parent, false);
   }
   // References in a template are relative to the template's own root.
   contextRoot = templateRoot ? templateRoot : object;
 
   try {
-    if (node.contains("name")) object->name = node["name"].get<std::string>();
-    if (node.contains("tag")) object->tag = node["tag"].get<std::string>();
+    if (node.contains("name")) object->name = node["name"].get_ref<const std::string&>();
+    if (node.contains("tag")) object->tag = node["tag"].get_ref<const std::string&>();
     if (node.contains("layer")) object->layer = node["layer"].get<int>();
     if (node.contains("active")) {
       object->active_ = node["active"].get<bool>();
@@ -172,12 +179,18 @@ GameObject* Engine::build(const Json& node, Transform* parent, std::vector<Pendi
   }
 
   if (node.contains("components")) {
-    for (const Json& c : node["components"]) {
-      const std::string typeName = c.value("type", std::string());
+    const Json& components = node["components"];
+    if (components.is_array()) object->components_.reserve(components.size());
+    for (const Json& c : components) {
+      // Looked at in place: a copy of every type name would cost an allocation per component.
+      const auto typeField = c.is_object() ? c.find("type") : c.end();
+      const std::string_view typeName = typeField != c.end() && typeField->is_string()
+                                            ? typeField->get_ref<const std::string&>()
+                                            : std::string_view();
       const TypeInfo* type = TypeRegistry::find(typeName);
       if (!type || !type->isComponent()) {
-        throw ContentError("object \"" + object->name + "\": unknown component type \"" + typeName +
-                           "\"");
+        throw ContentError("object \"" + object->name + "\": unknown component type \"" +
+                           std::string(typeName) + "\"");
       }
       Component* comp = object->attach(type->create(), type, type->updates);
       if (c.contains("enabled")) comp->enabled_ = c["enabled"].get<bool>();
@@ -205,7 +218,7 @@ GameObject* Engine::build(const Json& node, Transform* parent, std::vector<Pendi
   }
   if (node.contains("children")) {
     for (const Json& child : node["children"]) {
-      build(child, &object->transform(), reads, origin, depth, contextRoot);
+      build(child, &object->transform(), reads, depth, contextRoot);
     }
   }
   return object;
@@ -253,8 +266,10 @@ GameObject* Engine::clone(GameObject& source, Transform* parent) {
     return it == map.end() ? id : it->second;
   };
   for (Component* c : copies) {
-    for (const FieldInfo* f : c->type()->allFields()) {
-      if (f->remap) f->remap(c, remap);
+    for (const TypeInfo* t = c->type(); t; t = t->base) {
+      for (const FieldInfo& f : t->fields) {
+        if (f.remap) f.remap(c, remap);
+      }
     }
   }
   runCreationHooks(*root);

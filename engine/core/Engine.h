@@ -178,10 +178,10 @@ class Engine {
     const Json* values;
     GameObject* contextRoot;
   };
-  GameObject* buildTree(const Json& tree, Transform* parent, const std::string& origin);
+  GameObject* buildTree(const Json& tree, Transform* parent, std::string_view origin);
   // `templateRoot` is the root of the template this node belongs to (null for a root).
-  GameObject* build(const Json& node, Transform* parent, std::vector<PendingRead>& reads,
-                    const std::string& origin, int depth, GameObject* templateRoot);
+  GameObject* build(const Json& node, Transform* parent, std::vector<PendingRead>& reads, int depth,
+                    GameObject* templateRoot);
   void runCreationHooks(GameObject& root);
   void awakeComponent(Component& c);
   void enableComponent(Component& c);
@@ -218,6 +218,7 @@ class Engine {
   std::vector<std::function<void(bool)>> focusListeners_;
   std::string sceneName_;
   std::string pendingScene_;
+  std::vector<PendingRead> pendingReads_;    // scratch of buildTree
   std::vector<ObjectId> updateIds_;          // scratch of updateComponents
   std::vector<GameObject*> activationTree_;  // scratch of activationChanged
   std::vector<ObjectId> activationIds_;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace eng {
 
 namespace {
@@ -51,6 +53,14 @@ Object::Object() : id_(table().acquire(this)) {}
 Object::Object(const Object&) : id_(table().acquire(this)) {}
 Object::~Object() {
   table().release(id_);
+}
+
+void* Object::operator new(std::size_t size) {
+  return BlockPool::allocate(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+  BlockPool::release(p, size);
 }
 
 Object* Object::find(ObjectId id) {

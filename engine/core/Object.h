@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +31,11 @@ class Object {
   Object(const Object&);  // a copy is a new object with a slot of its own
   Object& operator=(const Object&) { return *this; }
   virtual ~Object();
+
+  // Objects are made and freed all through play: their storage comes from the engine's block
+  // pool (BlockPool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   ObjectId id() const { return id_; }
 

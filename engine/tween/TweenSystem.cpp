@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 
@@ -32,26 +33,35 @@ void TweenSystem::step(Phase phase) {
   prune();
 }
 
-int TweenSystem::kill(const void* target, bool complete) {
+template <class F>
+int TweenSystem::eachOfTarget(const void* target, F&& fn) {
+  const auto matches = [target](const std::shared_ptr<Tween>& t) {
+    return t->target() == target && t->isActive() && !t->inSequence();
+  };
+  // Most calls find nothing to stop (a fresh pop-up completes the tweens of its widgets first).
+  if (std::none_of(tweens_.begin(), tweens_.end(), matches)) return 0;
+  // The callbacks may add or stop tweens: the matches are taken first, into a list that keeps
+  // its storage from call to call (taken, so that a nested call makes its own).
+  std::vector<std::shared_ptr<Tween>> found = std::move(byTarget_);
+  found.clear();
+  std::copy_if(tweens_.begin(), tweens_.end(), std::back_inserter(found), matches);
   int n = 0;
-  const auto snapshot = tweens_;
-  for (const auto& t : snapshot) {
-    if (t->target() != target || !t->isActive() || t->inSequence()) continue;
-    t->kill(complete);
+  for (const auto& t : found) {
+    if (!matches(t)) continue;
+    fn(*t);
     ++n;
   }
+  found.clear();
+  byTarget_ = std::move(found);
   return n;
 }
 
+int TweenSystem::kill(const void* target, bool complete) {
+  return eachOfTarget(target, [&](Tween& t) { t.kill(complete); });
+}
+
 int TweenSystem::complete(const void* target, bool withCallbacks) {
-  int n = 0;
-  const auto snapshot = tweens_;
-  for (const auto& t : snapshot) {
-    if (t->target() != target || !t->isActive() || t->inSequence()) continue;
-    t->complete(withCallbacks);
-    ++n;
-  }
-  return n;
+  return eachOfTarget(target, [&](Tween& t) { t.complete(withCallbacks); });
 }
 
 int TweenSystem::killOwner(const GameObject& owner) {

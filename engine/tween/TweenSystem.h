@@ -31,10 +31,14 @@ class TweenSystem : public System {
 
  private:
   void prune();
+  // Calls `fn` on each running tween of `target`; returns how many.
+  template <class F>
+  int eachOfTarget(const void* target, F&& fn);
 
   Engine& engine_;
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<std::shared_ptr<Tween>> pass_;
+  std::vector<std::shared_ptr<Tween>> byTarget_;
 };
 
 }  // namespace eng
