@@ -109,6 +109,16 @@ int App::run() {
     device.designWidth = AppOptions::kDesignWidth;
     device.designHeight = AppOptions::kDesignHeight;
     device.artHeight = AppOptions::kArtHeight;
+    // The first scene's pictures are decoded while the graphics driver starts, which keeps
+    // this thread busy for a tenth of a second or more; the scene's preload takes them.
+    if (auto* preloader = e.system<ScenePreloader>()) {
+      try {
+        render->textures().decodeAhead(preloader->collect(options_.scene).pictures,
+                                       RenderSystem::expectedReduction(device));
+      } catch (const std::exception&) {
+        // A scene that cannot be read is reported when it loads.
+      }
+    }
     if (!render->open(device) && !headless) {
       Log::info("no window could be opened; running headless");
       device.headless = true;

@@ -172,12 +172,27 @@ void RenderSystem::refreshScreenSize() {
     int w = 0, h = 0;
     if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) setScreenSize(w, h);
   }
-  if (artHeight_ > 0 && sdl_) {
-    // A whole reduction, and only where the screen shows no more than a twentieth more than
-    // the reduced picture holds: a picture is never drawn much larger than it is kept.
-    const int shown = std::max(1, visibleArea().w);
-    textures_.setReduction(std::clamp(artHeight_ * 21 / (shown * 20), 1, 8));
+  // The visible area's height (its fourth value).
+  if (artHeight_ > 0 && sdl_) textures_.setReduction(reductionFor(artHeight_, visibleArea().w));
+}
+
+int RenderSystem::reductionFor(int artHeight, int shownHeight) {
+  if (artHeight <= 0) return 1;
+  // A whole reduction, and only where the screen shows no more than a twentieth more than
+  // the reduced picture holds: a picture is never drawn much larger than it is kept.
+  const int shown = std::max(1, shownHeight);
+  return std::clamp(artHeight * 21 / (shown * 20), 1, 8);
+}
+
+int RenderSystem::expectedReduction(const DeviceOptions& options) {
+  if (options.width <= 0 || options.height <= 0) return 1;
+  int shown = options.height;
+  if (options.designWidth > 0 && options.designHeight > 0) {
+    const float scale = std::min(static_cast<float>(options.width) / options.designWidth,
+                                 static_cast<float>(options.height) / options.designHeight);
+    shown = static_cast<int>(std::lround(static_cast<float>(options.designHeight) * scale));
   }
+  return reductionFor(options.artHeight, shown);
 }
 
 glm::ivec4 RenderSystem::visibleArea() const {

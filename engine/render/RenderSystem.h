@@ -68,6 +68,13 @@ class RenderSystem : public System {
   // back to headless. Returns false when no renderer could be made at all.
   bool open(const DeviceOptions& options);
   void close();
+  // The reduction pictures are kept at (TextureCache::setReduction) on a screen that shows
+  // the game `shownHeight` pixels tall.
+  static int reductionFor(int artHeight, int shownHeight);
+  // The reduction open(options) will choose for a window that opens at the size asked for,
+  // one window pixel to one output pixel: what pictures can be decoded at before the window
+  // exists. 1 without artHeight.
+  static int expectedReduction(const DeviceOptions& options);
   bool isOpen() const { return sdl_ != nullptr; }
   bool headless() const { return headless_; }
   SDL_Window* window() const { return window_; }

@@ -17,7 +17,8 @@ namespace eng {
 namespace {
 
 // Decoding threads for a preload: enough to hide the decoding of a scene's pictures behind
-// one another without taking every core of a phone.
+// one another without taking every core of a phone. Each frees what SDL keeps for it (the
+// text of a failed read) before it ends: SDL does so only for threads it started itself.
 constexpr unsigned kMostDecoders = 4;
 
 // The size in a PNG's header (its first chunk, IHDR), without decoding the picture.
@@ -100,8 +101,77 @@ struct TextureCache::Decoded {
   std::string error;
 };
 
+// Pictures being decoded ahead of the renderer: each thread takes the next path and writes
+// only its own slot; they are read once every thread is joined.
+struct TextureCache::Ahead {
+  std::vector<std::string> paths;
+  std::vector<Decoded> decoded;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  int reduction = 1;
+};
+
+TextureCache::TextureCache(Resources& resources) : resources_(resources) {}
+
 TextureCache::~TextureCache() {
+  dropAhead();
   clear();
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& resourcePaths, int reduction) {
+  dropAhead();
+  auto ahead = std::make_unique<Ahead>();
+  for (const std::string& path : resourcePaths) {
+    if (path.empty() || entries_.count(path) ||
+        std::find(ahead->paths.begin(), ahead->paths.end(), path) != ahead->paths.end()) {
+      continue;
+    }
+    ahead->paths.push_back(path);
+  }
+  if (ahead->paths.empty()) return;
+  ahead->decoded.resize(ahead->paths.size());
+  ahead->reduction = std::max(1, reduction);
+  // The PNG reader sets itself up on first use; done here, before any decoding thread.
+  IMG_Init(IMG_INIT_PNG);
+  Ahead& a = *ahead;
+  auto work = [this, &a] {
+    for (std::size_t i = a.next++; i < a.paths.size(); i = a.next++) {
+      a.decoded[i] = decode(a.paths[i], true, a.reduction);
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>(a.paths.size(), std::min(cores, kMostDecoders));
+  for (std::size_t i = 0; i < threads; ++i) {
+    a.threads.emplace_back([work] {
+      work();
+      SDL_TLSCleanup();
+    });
+  }
+  ahead_ = std::move(ahead);
+}
+
+void TextureCache::takeAhead() {
+  if (!ahead_ || !renderer_) return;
+  std::unique_ptr<Ahead> ahead = std::move(ahead_);
+  for (std::thread& t : ahead->threads) t.join();
+  for (std::size_t i = 0; i < ahead->paths.size(); ++i) {
+    Decoded& d = ahead->decoded[i];
+    if (ahead->reduction == reduction_ && !entries_.count(ahead->paths[i])) {
+      install(ahead->paths[i], d);
+    } else if (d.surface) {
+      SDL_FreeSurface(d.surface);
+      d.surface = nullptr;
+    }
+  }
+}
+
+void TextureCache::dropAhead() {
+  if (!ahead_) return;
+  for (std::thread& t : ahead_->threads) t.join();
+  for (Decoded& d : ahead_->decoded) {
+    if (d.surface) SDL_FreeSurface(d.surface);
+  }
+  ahead_.reset();
 }
 
 void TextureCache::clear() {
@@ -131,7 +201,8 @@ void TextureCache::setReduction(int reduction) {
   preload(made);
 }
 
-TextureCache::Decoded TextureCache::decode(std::string_view resourcePath, bool pixels) const {
+TextureCache::Decoded TextureCache::decode(std::string_view resourcePath, bool pixels,
+                                           int reduction) const {
   Decoded d;
   const auto file = resources_.find(resourcePath, {".png"});
   if (!file) return d;
@@ -151,8 +222,8 @@ TextureCache::Decoded TextureCache::decode(std::string_view resourcePath, bool p
   d.width = surface->w;
   d.height = surface->h;
   // A picture that does not fill even one block stays whole.
-  if (reduction_ > 1 && surface->w >= reduction_ && surface->h >= reduction_) {
-    if (SDL_Surface* reduced = reducePicture(surface, reduction_)) {
+  if (reduction > 1 && surface->w >= reduction && surface->h >= reduction) {
+    if (SDL_Surface* reduced = reducePicture(surface, reduction)) {
       SDL_FreeSurface(surface);
       surface = reduced;
     }
@@ -193,13 +264,15 @@ TextureCache::Entry& TextureCache::install(std::string_view resourcePath, Decode
 }
 
 TextureCache::Entry& TextureCache::load(std::string_view resourcePath) {
+  if (ahead_) takeAhead();
   auto it = entries_.find(resourcePath);
   if (it != entries_.end()) return it->second;
-  Decoded d = decode(resourcePath, renderer_ != nullptr);
+  Decoded d = decode(resourcePath, renderer_ != nullptr, reduction_);
   return install(resourcePath, d);
 }
 
 void TextureCache::preload(const std::vector<std::string>& resourcePaths) {
+  takeAhead();
   std::vector<std::string> todo;
   for (const std::string& path : resourcePaths) {
     if (path.empty() || std::find(todo.begin(), todo.end(), path) != todo.end()) continue;
@@ -217,14 +290,21 @@ void TextureCache::preload(const std::vector<std::string>& resourcePaths) {
   std::atomic<std::size_t> next{0};
   const bool pixels = renderer_ != nullptr;
   auto work = [&] {
-    for (std::size_t i = next++; i < todo.size(); i = next++) decoded[i] = decode(todo[i], pixels);
+    for (std::size_t i = next++; i < todo.size(); i = next++) {
+      decoded[i] = decode(todo[i], pixels, reduction_);
+    }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t helpers =
       pixels ? std::min<std::size_t>(todo.size(), std::min(cores, kMostDecoders)) - 1 : 0;
   std::vector<std::thread> threads;
   threads.reserve(helpers);
-  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  for (std::size_t i = 0; i < helpers; ++i) {
+    threads.emplace_back([&work] {
+      work();
+      SDL_TLSCleanup();
+    });
+  }
   work();
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < todo.size(); ++i) install(todo[i], decoded[i]);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ class TextureCache {
     bool textureTried = false;  // a texture was asked of the renderer (it may have refused)
   };
 
-  explicit TextureCache(Resources& resources) : resources_(resources) {}
+  explicit TextureCache(Resources& resources);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -45,6 +46,12 @@ class TextureCache {
   // at once, and makes their textures; returns when all are done. Without a renderer only
   // their sizes are read.
   void preload(const std::vector<std::string>& resourcePaths);
+  // Starts decoding `resourcePaths` at a reduction of `reduction` on threads of their own and
+  // returns at once: the pictures a first scene shows can be decoded while the graphics
+  // driver starts. Once a renderer is set, the next preload() or picture asked for takes what
+  // they made (waiting for any still at work) when the reduction is still the one they were
+  // decoded at; otherwise what they made is dropped and read again as usual.
+  void decodeAhead(const std::vector<std::string>& resourcePaths, int reduction);
 
   // Textures belong to one SDL renderer; changing it drops them all.
   void setRenderer(SDL_Renderer* renderer);
@@ -57,7 +64,11 @@ class TextureCache {
 
  private:
   struct Decoded;
-  Decoded decode(std::string_view resourcePath, bool pixels) const;
+  struct Ahead;
+  Decoded decode(std::string_view resourcePath, bool pixels, int reduction) const;
+  // Installs what decodeAhead() made, once there is a renderer to take it.
+  void takeAhead();
+  void dropAhead();
   Entry& install(std::string_view resourcePath, Decoded& decoded);
   Entry& load(std::string_view resourcePath);
 
@@ -65,6 +76,7 @@ class TextureCache {
   SDL_Renderer* renderer_ = nullptr;
   int reduction_ = 1;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 // `source` made `n` times smaller each way, every n x n block averaged with its colours

@@ -192,5 +192,84 @@ TEST_F(TextureCacheTest, WithoutARendererOnlyTheSizeIsRead) {
   EXPECT_EQ(loads["picture Sprites/Test/halves"], 1);
 }
 
+// Pictures decoded ahead, while there is no renderer yet, are taken when one comes: each
+// read once, drawn from then on, and what is missing or broken reported as by a preload.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreTakenOnceARendererComes) {
+  eng::TextureCache& cache = render->textures();
+  eng::LogCapture log;
+  cache.decodeAhead({"Sprites/Test/halves", "Sprites/Test/white", "Sprites/Test/halves",
+                     "Sprites/Test/none", "Sprites/Test/broken"},
+                    1);
+  EXPECT_TRUE(loads.empty()) << "nothing is installed before a renderer";
+  ASSERT_TRUE(openDevice());
+  cache.preload({"Sprites/Test/halves", "Sprites/Test/white", "Sprites/Test/stripes"});
+  // A file that is there but cannot be read is noted as looked at, as by a preload.
+  EXPECT_EQ(loads, (std::map<std::string, int>{{"picture Sprites/Test/halves", 1},
+                                               {"picture Sprites/Test/white", 1},
+                                               {"picture Sprites/Test/stripes", 1},
+                                               {"picture size Sprites/Test/broken", 1}}));
+  EXPECT_EQ(textureSize(cache.texture("Sprites/Test/halves")), glm::ivec2(20, 10));
+  EXPECT_NE(cache.texture("Sprites/Test/white"), nullptr);
+  EXPECT_EQ(cache.texture("Sprites/Test/none"), nullptr);
+  EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "no picture \"Sprites/Test/none\""));
+  EXPECT_TRUE(log.contains(eng::LogLevel::Warning, "cannot read picture"));
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 2) << "each said once";
+
+  makeCamera();
+  auto* sprite = makeSprite("halves", eng::Color::white(), {0, 0, 0}, 4.0f);
+  sprite->sprite = "Sprites/Test/halves";
+  drawFrame();
+  expectColour(atWorld(-2.0f, 0.0f), {255, 0, 0, 255});
+  expectColour(atWorld(2.0f, 0.0f), {0, 255, 0, 255});
+  EXPECT_EQ(loads.size(), 4u) << "drawing read nothing more";
+}
+
+// Decoded for a screen the window did not get: dropped, and read again at the reduction the
+// renderer chose.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAtAnotherReductionAreReadAgain) {
+  eng::TextureCache& cache = render->textures();
+  cache.decodeAhead({"Sprites/Test/halves"}, 2);
+  ASSERT_TRUE(openDevice());
+  ASSERT_EQ(cache.reduction(), 1);
+  EXPECT_EQ(textureSize(cache.texture("Sprites/Test/halves")), glm::ivec2(20, 10));
+  EXPECT_EQ(loads["picture Sprites/Test/halves"], 1);
+}
+
+// Work ahead that is never taken (no renderer came, or another start replaced it) is freed;
+// the leak checker of the sanitized build sees any picture left behind.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAndNeverTakenAreFreed) {
+  {
+    eng::TextureCache cache(engine.resources());
+    cache.decodeAhead({"Sprites/Test/halves", "Sprites/Test/white"}, 1);
+    cache.decodeAhead({"Sprites/Test/stripes"}, 1);
+  }
+  EXPECT_TRUE(loads.empty());
+}
+
+// What the window will show decides the reduction before it is open: the same as the open
+// device then chooses.
+TEST_F(TextureCacheTest, TheExpectedReductionIsTheOneTheDeviceChooses) {
+  struct Case {
+    int width, height, artHeight, expected;
+  };
+  // Without an art height every picture stays whole: first, while no other was chosen.
+  for (const Case& c :
+       {Case{540, 960, 0, 1}, Case{540, 960, 1920, 2}, Case{1080, 1920, 1920, 1},
+        Case{800, 1000, 1920, 2}, Case{1000, 700, 1920, 2}, Case{270, 480, 1920, 4}}) {
+    eng::RenderSystem::DeviceOptions d;
+    d.headless = true;
+    d.width = c.width;
+    d.height = c.height;
+    d.designWidth = 540;
+    d.designHeight = 960;
+    d.artHeight = c.artHeight;
+    const int expected = eng::RenderSystem::expectedReduction(d);
+    EXPECT_EQ(expected, c.expected) << c.width << "x" << c.height << " art " << c.artHeight;
+    ASSERT_TRUE(render->open(d));
+    EXPECT_EQ(render->textures().reduction(), expected) << c.width << "x" << c.height;
+    render->close();
+  }
+}
+
 }  // namespace
 }  // namespace rendertest
