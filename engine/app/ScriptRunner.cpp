@@ -149,13 +149,25 @@ bool ScriptRunner::press(Engine& engine, const std::string& objectName) {
   return false;
 }
 
+bool ScriptRunner::isBackKey(const Action& a) const {
+  return a.kind == Action::Kind::Press && a.name == kBack && !engine_.find(kBack);
+}
+
 void ScriptRunner::step(Phase phase) {
   if (phase == Phase::Arrivals) {
     // The same path as the window's focus events, at the same place between ticks, so a
     // headless run can rehearse a call coming in mid-level.
     const std::int64_t next = engine_.time().frameCount + 1;
+    Input* input = engine_.system<Input>();
     for (const auto& a : presses_) {
-      if (a.tick == next && a.kind == Action::Kind::Focus) engine_.focusChanged(a.name == "gained");
+      if (a.tick != next) continue;
+      if (a.kind == Action::Kind::Focus) {
+        engine_.focusChanged(a.name == "gained");
+      } else if (isBackKey(a) && input) {
+        // The back key goes where a window's goes, into the input step after that tick's
+        // touches and before the widgets see them, so a recorded run plays back in its order.
+        input->pressBack();
+      }
     }
     return;
   }
@@ -164,13 +176,14 @@ void ScriptRunner::step(Phase phase) {
   InputRecorder* recorder = engine_.system<InputRecorder>();
   for (const auto& a : presses_) {
     if (a.tick != now || a.kind == Action::Kind::Focus) continue;
-    if (recorder) recorder->press(now, a.name);
-    if (a.name == kBack && !engine_.find(kBack)) {
-      if (!engine_.backPressed()) {
+    if (isBackKey(a)) {
+      // Handed to the input step at the start of the tick, and recorded there.
+      if (!engine_.system<Input>() && !engine_.backPressed()) {
         Log::info("script line " + std::to_string(a.line) + ": nothing took the back key");
       }
       continue;
     }
+    if (recorder) recorder->press(now, a.name);
     if (!press(engine_, a.name)) {
       Log::warning("script line " + std::to_string(a.line) + ": no active button named \"" +
                    a.name + "\" at tick " + std::to_string(now));

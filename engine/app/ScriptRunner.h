@@ -54,6 +54,9 @@ class ScriptRunner : public System {
   static bool press(Engine& engine, const std::string& objectName);
 
  private:
+  // A press of the back key itself, not of a button that happens to be named "BACK".
+  bool isBackKey(const Action& a) const;
+
   Engine& engine_;
   std::vector<Action> presses_;
 };

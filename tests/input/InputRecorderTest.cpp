@@ -187,6 +187,60 @@ TEST(InputRecorderTest, ARecordingPlaysBackTheSameInputTickForTick) {
   std::filesystem::remove_all(dir);
 }
 
+// The widgets take this tick's touches in the input phase after the input system, as the UI
+// does; the back key, which a window hands over inside the input step, comes before them. A
+// touch and the back key in the same tick play back in that order.
+TEST(InputRecorderTest, ATouchAndTheBackKeyInOneTickPlayBackInTheirOrder) {
+  struct Widgets : eng::System {
+    eng::Input* input;
+    std::vector<std::string>* seen;
+    Widgets(eng::Input* i, std::vector<std::string>* log) : input(i), seen(log) {}
+    void step(eng::Phase phase) override {
+      if (phase != eng::Phase::Input) return;
+      for (const eng::Touch& t : input->touches()) {
+        if (t.phase == eng::TouchPhase::Began) seen->push_back("touch");
+      }
+    }
+  };
+  struct Back : eng::Component {
+    std::vector<std::string>* seen = nullptr;
+    bool onBackKey() override {
+      seen->push_back("back");
+      return true;
+    }
+  };
+  const auto dir = testsupport::uniqueTempDir("wheelshot_record_order");
+  const auto file = dir / "run.script";
+  const auto play = [&](bool recording) {
+    std::vector<std::string> seen;
+    Rig rig;
+    rig.engine.addSystem(std::make_unique<Widgets>(rig.input, &seen));
+    rig.engine.createObject("order")->addComponent<Back>()->seen = &seen;
+    if (recording) {
+      rig.engine.addSystem(std::make_unique<eng::InputRecorder>(rig.engine, file));
+    } else {
+      rig.engine.addSystem(
+          std::make_unique<eng::ScriptRunner>(rig.engine, eng::ScriptRunner::load(file)));
+    }
+    for (int tick = 1; tick <= 6; ++tick) {
+      if (recording && tick == 3) {
+        rig.input->push({T::TouchDown, 5, {100, 100}});
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        rig.input->handleSdlEvent(e);
+      }
+      rig.engine.tick();
+    }
+    if (recording) rig.engine.system<eng::InputRecorder>()->finish(rig.engine.time().frameCount);
+    return seen;
+  };
+  const std::vector<std::string> played = play(true);
+  ASSERT_EQ(played, (std::vector<std::string>{"back", "touch"}));
+  EXPECT_EQ(play(false), played) << slurp(file);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(InputRecorderTest, AFileThatCannotBeWrittenIsRefused) {
   eng::Engine engine;
   EXPECT_THROW(eng::InputRecorder(engine, "/nonexistent-folder/run.script"), std::invalid_argument);
