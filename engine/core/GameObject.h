@@ -56,6 +56,9 @@ class GameObject : public Object {
   T* getComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  // The same into a list the caller keeps.
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   // Self first, then each ancestor.
   template <class T>
   T* getComponentInParent() const;
@@ -71,6 +74,8 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Transform;
+  template <class T>
+  void appendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   // `updates`: the component's class has an update hook of its own.
   Component* attach(std::unique_ptr<Component> component, const TypeInfo* type, bool updates);
   void collectComponentsInChildren(const TypeInfo* type, bool includeInactive,

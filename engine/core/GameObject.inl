@@ -96,12 +96,23 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy()) return out;
-  for (T* t : getComponents<T>()) out.push_back(t);
-  for (Transform* child : transform_.children()) {
-    for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
-  }
+  getComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  appendComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+void GameObject::appendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  forEachComponent<T>([&](T& t) { out.push_back(&t); });
+  for (Transform* child : transform_.children()) {
+    child->gameObject().appendComponentsInChildren(out, includeInactive);
+  }
 }
 
 template <class T>

@@ -131,10 +131,15 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
                  "\" has two Rigidbody2D; colliders ride on the first only");
   }
   // Colliders below that rode on an ancestor's body, or on bodies of their own, move here.
-  for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true)) {
+  // The list keeps its storage from one body to the next (taken, in case one is ever added
+  // from inside).
+  std::vector<Collider*> below = std::move(collidersBelow_);
+  rb.gameObject().getComponentsInChildren(below, true);
+  for (Collider* c : below) {
     c->checkedBody_ = nullptr;
     if (c->index_ != Collider::kNotRegistered) attach(*c);
   }
+  collidersBelow_ = std::move(below);
   refreshMass(rb);
   if (rb.pendingImpulse_ != glm::vec2(0.0f)) {
     rb.body_->ApplyLinearImpulseToCenter(toB2(rb.pendingImpulse_), true);

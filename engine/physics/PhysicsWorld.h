@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/System.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -112,7 +113,11 @@ class PhysicsWorld : public System {
   int positionIterations_ = 3;
   bool queriesHitTriggers_ = false;
   std::vector<Rigidbody2D*> bodies_;
-  std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;
+  // Its nodes come from the block pool: bodies come and go with every bullet.
+  std::unordered_map<const GameObject*, Rigidbody2D*, std::hash<const GameObject*>, std::equal_to<>,
+                     BlockAllocator<std::pair<const GameObject* const, Rigidbody2D*>>>
+      bodyByObject_;
+  std::vector<Collider*> collidersBelow_;  // scratch of addBody
   std::vector<Collider*> colliders_;
   struct MovedBody {
     int depth;

@@ -213,7 +213,17 @@ const std::vector<Sequence::Entry>& Sequence::order() {
 void Sequence::applyAt(double pos, int, bool withCallbacks) {
   const double prev = cursor_;
   cursor_ = pos;
-  const std::vector<Entry> entries = order();
+  // A copy, since a callback may add to this sequence; kept from one pass to the next (and
+  // taken, so that a nested pass makes its own).
+  std::vector<Entry> entries = std::move(pass_);
+  const std::vector<Entry>& current = order();
+  entries.assign(current.begin(), current.end());
+  applyEntries(entries, prev, pos, withCallbacks);
+  pass_ = std::move(entries);
+}
+
+void Sequence::applyEntries(const std::vector<Entry>& entries, double prev, double pos,
+                            bool withCallbacks) {
   if (pos >= prev) {
     for (const Entry& e : entries) {
       if (e.isCallback) {

@@ -207,10 +207,12 @@ class Sequence : public Tween {
     std::size_t index;
   };
   const std::vector<Entry>& order();
+  void applyEntries(const std::vector<Entry>& entries, double prev, double pos, bool withCallbacks);
 
   std::vector<Item> items_;
   std::vector<Callback> callbacks_;
   std::vector<Entry> order_;
+  std::vector<Entry> pass_;  // scratch of applyAt
   bool orderDirty_ = true;
   double lastStart_ = 0.0;
   double cursor_ = -1.0;  // time-line position of the last apply; -1 before the first

@@ -300,7 +300,8 @@ TweenRef color(Light2D& l, const Color& to, float duration) {
 
 TweenRef shakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                        float randomness, bool snapping, bool fadeOut) {
-  auto s = std::make_shared<ShakeTween>(t, strength, vibrato, randomness, snapping, fadeOut);
+  auto s = std::allocate_shared<ShakeTween>(BlockAllocator<ShakeTween>(), t, strength, vibrato,
+                                            randomness, snapping, fadeOut);
   s->duration = duration;
   s->ease = Ease::Linear;
   s->bind(t.gameObject(), &t);
@@ -309,7 +310,7 @@ TweenRef shakePosition(Transform& t, float duration, const glm::vec3& strength, 
 }
 
 SequenceRef sequence(GameObject& owner) {
-  auto s = std::make_shared<Sequence>();
+  auto s = std::allocate_shared<Sequence>(BlockAllocator<Sequence>());
   s->bind(owner, &owner);
   system().add(s);
   return SequenceRef(s);

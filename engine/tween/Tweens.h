@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
@@ -75,7 +76,8 @@ TweenSystem& system();
 template <class T>
 TweenRef to(GameObject& owner, std::function<T()> getter, std::function<void(const T&)> setter,
             const T& end, float duration, const void* target = nullptr, ObjectId guard = {}) {
-  auto t = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end);
+  auto t = std::allocate_shared<Tweener<T>>(BlockAllocator<Tweener<T>>(), std::move(getter),
+                                            std::move(setter), end);
   t->duration = duration;
   t->bind(owner, target, guard);
   system().add(t);

@@ -116,6 +116,7 @@ Bullet& GunBase::FireBullet(float rudis, bool overrideRotation, std::int32_t bul
 void GunBase::MarkLastBullet(Bullet& last, const std::vector<Bullet*>& volley) {
   last.isLast = true;
   last.bullets.clear();
+  last.bullets.reserve(volley.size());
   for (Bullet* b : volley) last.bullets.emplace_back(b);
 }
 

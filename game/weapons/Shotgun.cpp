@@ -1,5 +1,6 @@
 #include "game/weapons/Shotgun.h"
 
+#include <iterator>
 #include <vector>
 
 #include "game/weapons/Bullet.h"
@@ -9,8 +10,10 @@ void Shotgun::Shoot() {
   PlayGunFire();
   BeginVolley();
   std::vector<Bullet*> fired;
+  const float spreads[] = {Spread, 0.0f, -Spread};
+  fired.reserve(std::size(spreads));
   // Positive angles turn counter-clockwise: the first bullet flies left of the up axis.
-  for (float rudis : {Spread, 0.0f, -Spread}) fired.push_back(&CreateBullet(rudis));
+  for (float rudis : spreads) fired.push_back(&CreateBullet(rudis));
   MarkLastBullet(*fired.back(), fired);
 }
 
