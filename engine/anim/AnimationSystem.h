@@ -18,6 +18,7 @@ class Animator;
 class AnimationSystem : public System {
  public:
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Animators); }
 
   // The controller at `resourcePath`, read once. Throws ContentError.
   std::shared_ptr<const AnimatorController> controller(const std::string& resourcePath);

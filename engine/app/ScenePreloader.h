@@ -22,6 +22,7 @@ class ScenePreloader : public System {
   explicit ScenePreloader(Engine& engine) : engine_(engine) {}
 
   void step(Phase) override {}
+  Phases phases() const override { return 0; }
   void sceneChanged() override;
 
   // Resource paths the game's code uses in `scene` on its own; a path ending in "/" stands

@@ -47,6 +47,7 @@ class ScriptRunner : public System {
 
   ScriptRunner(Engine& engine, std::vector<Action> actions);
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Arrivals) | phaseBit(Phase::Input); }
 
   // What a press does: the engine calls the operation "Click" of the first component on the
   // named object that has one (the UI's buttons do; a button that is not interactable ignores it).

@@ -41,6 +41,7 @@ class AudioSystem : public System {
 
   // Late phase: follows volume and mute changes of the sources and forgets finished effects.
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Late); }
 
   // Whether sound really reaches a device.
   bool available() const { return open_; }

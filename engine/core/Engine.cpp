@@ -40,6 +40,7 @@ Engine::~Engine() {
   }
   scheduler_.clear();
   systemsByType_.clear();
+  for (auto& list : systemsIn_) list.clear();
   while (!systems_.empty()) systems_.pop_back();
   gCurrent = nullptr;
 }
@@ -488,6 +489,7 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
 }
 
 void Engine::flushDestroyed() {
+  if (delayedDestroys_.empty() && destroyQueue_.empty()) return;
   for (auto& d : delayedDestroys_) {
     if (d.due <= time_.time + 1e-9) {
       if (auto* o = static_cast<GameObject*>(Object::find(d.object))) destroy(o);
@@ -673,7 +675,7 @@ bool Engine::callOperation(Component& target, std::string_view operation) {
 // ---------------------------------------------------------------- the frame
 
 void Engine::stepSystems(Phase phase) {
-  for (auto& s : systems_) {
+  for (System* s : systemsIn_[static_cast<int>(phase)]) {
     guard("engine system", [&] { s->step(phase); });
   }
 }

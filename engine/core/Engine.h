@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ class Engine {
   S& addSystem(std::unique_ptr<S> s) {
     S& ref = *s;
     systemsByType_[typeid(S)] = s.get();
+    const Phases phases = ref.phases();
+    for (int p = 0; p < kPhaseCount; ++p) {
+      if (phases & phaseBit(static_cast<Phase>(p))) systemsIn_[p].push_back(&ref);
+    }
     systems_.push_back(std::move(s));
     return ref;
   }
@@ -201,6 +206,7 @@ class Engine {
   PreferenceStore* prefs_ = nullptr;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemsByType_;
+  std::array<std::vector<System*>, kPhaseCount> systemsIn_;  // in the order they were added
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every live component, in creation order

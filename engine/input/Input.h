@@ -38,6 +38,7 @@ class Input : public System {
   explicit Input(Engine& engine);
 
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Input); }
 
   // ---- this tick ----
   int touchCount() const { return static_cast<int>(touches_.size()); }

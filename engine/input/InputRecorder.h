@@ -36,6 +36,7 @@ class InputRecorder : public System {
   // Throws std::invalid_argument when the file cannot be written.
   InputRecorder(Engine& engine, const std::filesystem::path& file);
   void step(Phase) override {}
+  Phases phases() const override { return 0; }
 
   // A pointer event Input took at `tick`, on a screen of `screen` pixels.
   void pointer(std::int64_t tick, const InputEvent& event, glm::ivec2 screen);

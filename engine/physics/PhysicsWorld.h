@@ -45,6 +45,7 @@ class PhysicsWorld : public System {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Physics) | phaseBit(Phase::Contacts); }
 
   glm::vec2 gravity() const;
   void setGravity(glm::vec2 gravity);

@@ -137,6 +137,7 @@ class RenderSystem : public System {
   int lastDrawCalls() const { return drawCalls_; }
 
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Late); }
 
   // Registration, done by the components themselves.
   void addRenderer(Renderer* r);

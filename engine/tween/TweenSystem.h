@@ -18,6 +18,7 @@ class TweenSystem : public System {
 
   void add(std::shared_ptr<Tween> tween);
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Tweens); }
 
   // By target (the transform, sprite, light or widget passed when the tween was made). Each
   // returns how many tweens it touched.

@@ -47,6 +47,7 @@ class UiSystem : public System {
   UiSystem& operator=(const UiSystem&) = delete;
 
   void step(Phase phase) override;
+  Phases phases() const override { return phaseBit(Phase::Input) | phaseBit(Phase::Late); }
   void sceneChanged() override;
 
   // Screen size in pixels: the renderer's, else the input's.

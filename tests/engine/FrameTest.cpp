@@ -47,6 +47,33 @@ TEST_F(FrameTest, OneTickRunsThePhasesInTheWrittenOrder) {
   EXPECT_EQ(journal(), expected);
 }
 
+// A system that says which phases it works in is stepped in those only, still in its place
+// among the systems added before and after it.
+TEST_F(FrameTest, ASystemIsSteppedInThePhasesItNamesInTheOrderSystemsWereAdded) {
+  struct Named : eng::System {
+    std::string name;
+    eng::Phases only = eng::kEveryPhase;
+    void step(eng::Phase phase) override {
+      if (phase == eng::Phase::Physics || phase == eng::Phase::Late) journal().push_back(name);
+      if (phase == eng::Phase::Timers) journal().push_back(name + " in Timers");
+    }
+    eng::Phases phases() const override { return only; }
+  };
+  auto add = [&](const char* name, eng::Phases only) {
+    auto s = std::make_unique<Named>();
+    s->name = name;
+    s->only = only;
+    engine.addSystem(std::move(s));
+  };
+  add("first", eng::kEveryPhase);
+  add("late", eng::phaseBit(eng::Phase::Late));
+  add("none", 0);
+  add("physics", eng::phaseBit(eng::Phase::Physics) | eng::phaseBit(eng::Phase::Late));
+  engine.tick();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"first", "physics", "first in Timers", "first",
+                                                 "late", "physics"}));
+}
+
 TEST_F(FrameTest, FixedTickFollowsTheTargetFrameRate) {
   EXPECT_FLOAT_EQ(engine.time().deltaTime, 1.0f / 120.0f);
   engine.runTicks(240);
