@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "game/core/events/Event.h"
 
@@ -32,12 +34,20 @@ class EventListener {
       d.tracked = true;
     }
     d.operationType = typeid(operation);
-    d.operationKey.assign(reinterpret_cast<const char*>(&operation), sizeof(operation));
-    d.call = [owner, operation](Event& e) {
+    // The operation is kept as its bytes and called through a plain function: targets
+    // subscribe and unsubscribe as they come and go, and a string key and a function object
+    // would cost them allocations each time.
+    using Operation = decltype(operation);
+    static_assert(sizeof(Operation) <= sizeof(d.operation));
+    std::memcpy(d.operation.data(), &operation, sizeof(Operation));
+    d.operationSize = sizeof(Operation);
+    d.invoke = [](const Data& data, Event& e) {
       using Target = std::remove_const_t<E>;
       auto* typed = dynamic_cast<Target*>(&e);
       if (!typed) throw std::logic_error("listener given an event of kind " + e.Type);
-      (owner->*operation)(*typed);
+      Operation op;
+      std::memcpy(&op, data.operation.data(), sizeof(Operation));
+      (static_cast<C*>(const_cast<void*>(data.owner))->*op)(*typed);
     };
     return EventListener(std::move(d));
   }
@@ -53,7 +63,11 @@ class EventListener {
 
   void operator()(Event& e) const {
     if (data_->tracked && !eng::Object::find(data_->ownerId)) return;
-    data_->call(e);
+    if (data_->invoke) {
+      data_->invoke(*data_, e);
+    } else {
+      data_->call(e);
+    }
   }
 
   bool ownerAlive() const {
@@ -62,6 +76,9 @@ class EventListener {
 
   friend bool operator==(const EventListener& a, const EventListener& b) {
     return a.data_->owner == b.data_->owner && a.data_->operationType == b.data_->operationType &&
+           a.data_->operationSize == b.data_->operationSize &&
+           std::memcmp(a.data_->operation.data(), b.data_->operation.data(),
+                       a.data_->operationSize) == 0 &&
            a.data_->operationKey == b.data_->operationKey;
   }
 
@@ -71,10 +88,14 @@ class EventListener {
     eng::ObjectId ownerId;
     bool tracked = false;
     std::type_index operationType = typeid(void);
-    std::string operationKey;
+    std::array<char, 2 * sizeof(void*)> operation{};  // an operation's member pointer
+    std::size_t operationSize = 0;
+    void (*invoke)(const Data&, Event&) = nullptr;  // calls `operation` on the owner
+    std::string operationKey;  // the identity of a listener that is no operation
     std::function<void(Event&)> call;
   };
-  explicit EventListener(Data d) : data_(std::make_shared<const Data>(std::move(d))) {}
+  explicit EventListener(Data d)
+      : data_(std::allocate_shared<const Data>(eng::BlockAllocator<Data>(), std::move(d))) {}
 
   // Shared and never changed: a dispatch copies the list it walks, and a copy of a listener
   // is then a count, not a copy of its function.
