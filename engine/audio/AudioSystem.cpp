@@ -68,7 +68,8 @@ AudioSystem::Device AudioSystem::openDevice(const AudioSettings& settings) {
   if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.channels,
                     settings.chunkSize) != 0) {
     d.error = Mix_GetError();
-    // With no device behind it, ALSA's driver waits for its device watcher to wake and stop.
+    // Shutting SDL's audio down after a failed open can wait up to a tenth of a second (ALSA
+    // with no sound card), which is why a window opens its device on a thread.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return d;
   }
