@@ -399,17 +399,38 @@ SDL_Texture* UiSystem::alphaMask(const std::string& spritePath) {
   return mask;
 }
 
+const std::string* UiSystem::fontFile(const std::string& resourcePath) {
+  if (auto it = fontFiles_.find(resourcePath); it != fontFiles_.end()) {
+    return it->second.empty() ? nullptr : &it->second;
+  }
+  std::string& bytes = fontFiles_[resourcePath];
+  if (const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"})) {
+    engine_.resources().noteLoad("font", resourcePath);
+    std::size_t size = 0;
+    if (void* data = SDL_LoadFile(file->string().c_str(), &size)) {
+      bytes.assign(static_cast<const char*>(data), size);
+      SDL_free(data);
+    }
+  }
+  return bytes.empty() ? nullptr : &bytes;
+}
+
+TTF_Font* UiSystem::openFont(const std::string& resourcePath, int pixelSize) {
+  const std::string* bytes = fontFile(resourcePath);
+  SDL_RWops* rw =
+      bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+  return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+}
+
 TTF_Font* UiSystem::font(const std::string& resourcePath, int pixelSize, int outlinePx) {
   if (!ttf_ || pixelSize <= 0) return nullptr;
   const auto key = std::make_tuple(resourcePath, pixelSize, outlinePx);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"});
-  engine_.resources().noteLoad("font", resourcePath + " " + std::to_string(pixelSize));
-  TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), pixelSize) : nullptr;
+  TTF_Font* f = openFont(resourcePath, pixelSize);
   if (!f) {
     if (!missingFonts_[resourcePath]) {
       Log::error("no font \"" + resourcePath + "\"" +
-                 (file ? std::string(": ") + TTF_GetError() : std::string()));
+                 (fontFile(resourcePath) ? std::string(": ") + TTF_GetError() : std::string()));
       missingFonts_[resourcePath] = true;
     }
     return nullptr;
@@ -536,9 +557,8 @@ UiSystem::MeasuringFont* UiSystem::measuringFont(const std::string& resourcePath
   }
   MeasuringFont& m = measuringFonts_[resourcePath];
   if (ttf_) {
-    const auto file = engine_.resources().find(resourcePath, {".ttf", ".otf"});
     m.size = 16;
-    if (file) m.font = TTF_OpenFont(file->string().c_str(), m.size);
+    m.font = openFont(resourcePath, m.size);
   }
   return m.font ? &m : nullptr;
 }

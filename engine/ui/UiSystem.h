@@ -145,6 +145,10 @@ class UiSystem : public System {
     int size = 0;  // a change of size drops the glyphs measured so far
   };
   MeasuringFont* measuringFont(const std::string& resourcePath);
+  // A font file's bytes, read once; null when there is no such file. Every size and outline
+  // opens from them, so a text that needs a new size in play reads nothing from disk.
+  const std::string* fontFile(const std::string& resourcePath);
+  TTF_Font* openFont(const std::string& resourcePath, int pixelSize);
 
   Engine& engine_;
   int overlayId_ = 0;
@@ -164,6 +168,8 @@ class UiSystem : public System {
   std::int64_t layoutFrame_ = -1;
   glm::vec2 layoutScreen_{0.0f};
   bool ttf_ = false;
+  // Before the fonts opened from them, so that it outlives them.
+  std::map<std::string, std::string> fontFiles_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::map<std::string, MeasuringFont> measuringFonts_;
   std::map<std::string, bool> missingFonts_;

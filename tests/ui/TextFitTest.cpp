@@ -134,4 +134,26 @@ TEST_F(UiTextFitTest, AnAlignedOutlineStaysInsideItsBoxAndTheFitIsMadeOncePerTex
   EXPECT_EQ(ui->textRenders(), renders + 1);
 }
 
+// Texts of one font at several sizes, with and without an outline, read its file once: a size
+// first needed in play (a longer score shrinking) opens from memory, not from disk.
+TEST_F(UiTextFitTest, AFontFileIsReadOnceForEverySizeAndOutline) {
+  int fontReads = 0;
+  engine.resources().setLoadListener([&](std::string_view kind, std::string_view) {
+    if (kind == "font") ++fontReads;
+  });
+  eng::Text* t = label("123", {500, 150}, 150);
+  for (const int size : {150, 90, 40}) {
+    for (const float outline : {0.0f, 10.0f}) {
+      SCOPED_TRACE(testing::Message() << size << " outline " << outline);
+      t->fontSize = size;
+      t->bestFit = false;
+      t->outlineWidth = outline;
+      t->outlineColor = {0, 0, 1, 1};
+      EXPECT_GT(ink().count, 20) << "the text is drawn";
+    }
+  }
+  EXPECT_EQ(fontReads, 1);
+  engine.resources().setLoadListener(nullptr);
+}
+
 }  // namespace
