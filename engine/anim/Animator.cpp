@@ -241,7 +241,11 @@ void Animator::sample() {
 }
 
 void Animator::callEvent(const AnimEvent& event) {
-  std::vector<ObjectId> targets;
+  // The list keeps its storage from event to event; taken while the handlers run, so a nested
+  // event makes one of its own.
+  std::vector<ObjectId> targets = std::move(targetsScratch_);
+  targets.clear();
+  const ObjectId self = id();
   const TypeInfo* wanted = event.component.empty() ? nullptr : TypeRegistry::find(event.component);
   for (const auto& c : gameObject().components()) {
     if (wanted) {
@@ -261,11 +265,12 @@ void Animator::callEvent(const AnimEvent& event) {
                        : "no component of the object has that operation"));
     return;
   }
-  for (ObjectId id : targets) {
-    if (auto* c = static_cast<Component*>(Object::find(id))) {
+  for (ObjectId target : targets) {
+    if (auto* c = static_cast<Component*>(Object::find(target))) {
       engine().callOperation(*c, event.operation);
     }
   }
+  if (Object::find(self) == this) targetsScratch_ = std::move(targets);
 }
 
 void Animator::fireEvents(double from, double to, bool includeStart, unsigned serial) {
@@ -273,12 +278,10 @@ void Animator::fireEvents(double from, double to, bool includeStart, unsigned se
   if (!state.clip || state.clip->events.empty()) return;
   const auto clip = state.clip;  // the events outlive a rebind from inside a handler
   const double period = clip->loop ? static_cast<double>(clip->length) : 0.0;
-  // Occurrences in time order across events, so a long step keeps the clip's order.
-  struct Due {
-    double time;
-    const AnimEvent* event;
-  };
-  std::vector<Due> due;
+  // Occurrences in time order across events, so a long step keeps the clip's order. The list
+  // keeps its storage from step to step, taken while the handlers run.
+  std::vector<Due> due = std::move(dueScratch_);
+  due.clear();
   for (const AnimEvent& e : clip->events) {
     forEachOccurrence(e.time, period, from, to, includeStart, [&](double t) {
       due.push_back({t, &e});
@@ -289,9 +292,12 @@ void Animator::fireEvents(double from, double to, bool includeStart, unsigned se
   const ObjectId self = id();
   for (const Due& d : due) {
     callEvent(*d.event);
-    // A handler that jumped to another state, or removed this animator, ends the step.
-    if (Object::find(self) != this || serial_ != serial) return;
+    // A handler that removed this animator ends the step, and so does one that jumped to
+    // another state.
+    if (Object::find(self) != this) return;
+    if (serial_ != serial) break;
   }
+  dueScratch_ = std::move(due);
 }
 
 bool Animator::conditionsHold(const AnimTransition& t) const {

@@ -96,6 +96,12 @@ class Animator : public Component {
   void sample();
   void fireEvents(double from, double to, bool includeStart, unsigned serial);
   void callEvent(const AnimEvent& event);
+  struct Due {
+    double time;
+    const AnimEvent* event;
+  };
+  std::vector<Due> dueScratch_;
+  std::vector<ObjectId> targetsScratch_;
   bool conditionsHold(const AnimTransition& t) const;
   bool exitTimeReached(const AnimTransition& t, double fromNorm, double toNorm,
                        bool includeStart) const;

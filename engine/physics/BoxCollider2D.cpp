@@ -6,10 +6,9 @@ namespace eng {
 
 void BoxCollider2D::createFixtures(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) {
   const glm::vec2 h = 0.5f * size;
-  addPolygon(
-      body, def,
-      {frame.apply(offset + glm::vec2(-h.x, -h.y)), frame.apply(offset + glm::vec2(h.x, -h.y)),
-       frame.apply(offset + glm::vec2(h.x, h.y)), frame.apply(offset + glm::vec2(-h.x, h.y))});
+  addQuad(body, def,
+          {frame.apply(offset + glm::vec2(-h.x, -h.y)), frame.apply(offset + glm::vec2(h.x, -h.y)),
+           frame.apply(offset + glm::vec2(h.x, h.y)), frame.apply(offset + glm::vec2(-h.x, h.y))});
 }
 
 void BoxCollider2D::appendGeometry(std::vector<float>& key) const {

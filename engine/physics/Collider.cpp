@@ -21,7 +21,7 @@ float cross(glm::vec2 a, glm::vec2 b) {
   return a.x * b.y - a.y * b.x;
 }
 
-float signedArea(const std::vector<glm::vec2>& p) {
+float signedArea(std::span<const glm::vec2> p) {
   float area = 0.0f;
   for (std::size_t i = 0; i < p.size(); ++i) area += cross(p[i], p[(i + 1) % p.size()]);
   return 0.5f * area;
@@ -85,7 +85,17 @@ Collider::Collider(const Collider& other)
       isTrigger(other.isTrigger),
       density(other.density),
       material(other.material),
-      offset(other.offset) {}
+      offset(other.offset) {
+  reserveStorage();
+}
+
+void Collider::reserveStorage() {
+  // The frame, the settings and a box's or a circle's geometry, with room to spare.
+  constexpr std::size_t kKeyReserve = 24;
+  builtKey_.reserve(kKeyReserve);
+  scratchKey_.reserve(kKeyReserve);
+  fixtures_.reserve(1);
+}
 
 Collider::~Collider() {
   if (world_) world_->removeCollider(*this);
@@ -133,7 +143,7 @@ void Collider::addFixture(b2Body& body, b2FixtureDef& def) {
 }
 
 void Collider::addConvexPolygon(b2Body& body, b2FixtureDef& def,
-                                const std::vector<glm::vec2>& points) {
+                                std::span<const glm::vec2> points) {
   if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return;
   if (std::abs(signedArea(points)) < kMinArea) return;
   b2Vec2 v[b2_maxPolygonVertices];
@@ -152,9 +162,21 @@ void Collider::addPolygon(b2Body& body, b2FixtureDef& def, std::vector<glm::vec2
     addConvexPolygon(body, def, points);
     return;
   }
-  for (const auto& tri : triangulate(std::move(points))) {
-    addConvexPolygon(body, def, {tri[0], tri[1], tri[2]});
+  for (const auto& tri : triangulate(std::move(points))) addConvexPolygon(body, def, tri);
+}
+
+void Collider::addQuad(b2Body& body, b2FixtureDef& def, std::array<glm::vec2, 4> corners) {
+  // Four corners of a box under any frame make a parallelogram: convex, so it needs no split,
+  // and a mirrored one only runs the other way. One with a side too short to keep goes the
+  // general way, which welds it.
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    if (glm::length(corners[(i + 1) % corners.size()] - corners[i]) <= kWeldDistance) {
+      addPolygon(body, def, {corners.begin(), corners.end()});
+      return;
+    }
   }
+  if (signedArea(corners) < 0.0f) std::reverse(corners.begin(), corners.end());
+  addConvexPolygon(body, def, corners);
 }
 
 void Collider::reflect(TypeBuilder<Collider>& t) {

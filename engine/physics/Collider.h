@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,7 +39,7 @@ class Collider : public Component {
   PhysicsMaterial2D material;
   glm::vec2 offset{0.0f};  // in the object's own coordinates
 
-  Collider() = default;
+  Collider() { reserveStorage(); }
   Collider(const Collider& other);
   ~Collider() override;
 
@@ -65,9 +66,11 @@ class Collider : public Component {
 
   // Helpers for the shapes. Degenerate input (too small, collinear) adds nothing.
   void addFixture(b2Body& body, b2FixtureDef& def);
-  void addConvexPolygon(b2Body& body, b2FixtureDef& def, const std::vector<glm::vec2>& points);
+  void addConvexPolygon(b2Body& body, b2FixtureDef& def, std::span<const glm::vec2> points);
   // Any simple polygon, split into convex pieces Box2D accepts.
   void addPolygon(b2Body& body, b2FixtureDef& def, std::vector<glm::vec2> points);
+  // A box's four corners as the frame placed them; builds no list on the way.
+  void addQuad(b2Body& body, b2FixtureDef& def, std::array<glm::vec2, 4> corners);
 
  private:
   friend class PhysicsWorld;
@@ -91,6 +94,9 @@ class Collider : public Component {
   // Everything the fixtures depend on, as numbers: their frame in the body, then the settings
   // and the shape.
   void buildKey(const ShapeFrame& frame, std::vector<float>& key) const;
+  // Sized when the collider is made, so the ticks that first attach it and check it again
+  // allocate nothing (a polygon of many points may still grow them once).
+  void reserveStorage();
   // Whether the fixtures were built with the settings and shape the collider has now (their
   // frame aside), `layer` being its object's. Asked of every collider at every step: it reads
   // the built key in place, in the order settingsKey() writes it.

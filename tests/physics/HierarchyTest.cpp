@@ -164,6 +164,39 @@ TEST(Hierarchy, ADeactivatedSubtreeLeavesTheWorldAndComesBack) {
   EXPECT_FALSE(s.world->raycast({0, 0}, {0, 1}));
 }
 
+// A box is solid where its frame puts it, mirrored or turned, and one too thin to keep has no
+// shape at all (Box2D would otherwise put a stand-in box there).
+TEST(Hierarchy, ABoxIsSolidUnderAnyFrameAndATooThinOneHasNoShape) {
+  struct Case {
+    const char* name;
+    glm::vec3 scale;
+    float rotation;
+    glm::vec2 size;
+    bool solid;
+  } cases[] = {
+      {"plain", {1, 1, 1}, 0.0f, {2.0f, 1.0f}, true},
+      {"mirrored", {-1, 1, 1}, 0.0f, {2.0f, 1.0f}, true},
+      {"mirrored both ways", {-1, -2, 1}, 30.0f, {2.0f, 1.0f}, true},
+      {"turned and stretched", {3, 0.5f, 1}, 45.0f, {1.0f, 1.0f}, true},
+      {"no width", {1, 1, 1}, 0.0f, {0.0f, 1.0f}, false},
+      {"thinner than a weld", {1, 1, 1}, 0.0f, {0.001f, 5.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    eng::GameObject* o = s.object("Box", {5.0f, 5.0f}, c.rotation);
+    o->transform().localScale = c.scale;
+    eng::BoxCollider2D* box = s.box(o, c.size);
+    s.engine.tick();
+    EXPECT_EQ(box->hasShape(), c.solid);
+    EXPECT_EQ(box->overlapPoint({5.0f, 5.0f}), c.solid);
+    EXPECT_FALSE(box->overlapPoint({5.0f, 9.0f}));
+    if (c.solid) {
+      EXPECT_EQ(box->fixtures().size(), 1u);
+    }
+  }
+}
+
 TEST(Hierarchy, AConcavePolygonIsSolidWhereItIsAndOpenInItsNotch) {
   PhysicsScene s;
   eng::GameObject* ell = s.object("Ell", {0.0f, 0.0f});
