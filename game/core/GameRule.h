@@ -27,7 +27,7 @@ class Event;
 //
 // The special guns (the weighted draw, the gun offer, the test gun and taking a gun) are in
 // GameRuleGuns.cpp; the gift, the three props and the speed props in GameRuleProps.cpp; the
-// special levels' own rules in GameRuleSpecial.cpp.
+// special levels' own rules in GameRuleBonus.cpp.
 class GameRule : public eng::Component {
  public:
   // Play past the last row of the level table goes round the table's last rows again.
@@ -128,7 +128,7 @@ class GameRule : public eng::Component {
   void BoomBottles(Events::Event& e);
   void RunProp(Events::Event& e);
 
-  // ---- special levels (GameRuleSpecial.cpp) ----
+  // ---- special levels (GameRuleBonus.cpp) ----
   void initSpaicLevel();
   void InitDoubleGun();
   void HitDoubleGunTag(Events::Event& e);

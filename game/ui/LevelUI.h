@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
-#include "game/ui/SpecialResult.h"
+#include "game/ui/BonusResult.h"
 
 namespace eng {
 class Animator;
@@ -33,7 +33,7 @@ class Roulette;
 // One class, one file per area so none of them grows past reading size: LevelUI.cpp (start-up,
 // counters, controls, combo feedback), LevelUIScreens.cpp (level-end and game-over screens),
 // LevelUIPopups.cpp (props, offers, gift pop-ups, timers), LevelUIGuns.cpp (the gun pop-up,
-// the gun offer and the test-gun control), LevelUISpecial.cpp (the special levels' intro,
+// the gun offer and the test-gun control), LevelUIBonus.cpp (the special levels' intro,
 // kind screens, timer and result); LevelUIWidgets.h holds the small widget helpers they share.
 //
 // Built: start-up, the counters (score, bullets, level label, happy-level counters, miss icons,
@@ -265,7 +265,7 @@ class LevelUI : public eng::Component {
   // Whether the gift pop-up is waiting to be opened.
   bool giftOpen() const { return isOpen; }
 
-  // ---- special levels (LevelUISpecial.cpp) ----
+  // ---- special levels (LevelUIBonus.cpp) ----
   void ShowSpecialAnim(std::int32_t type);
   void SpecialAnimEnd();
   void ShowHappleyAnim();
@@ -362,6 +362,6 @@ class LevelUI : public eng::Component {
   bool scoreShown_ = false;
   bool continued_ = false;
   // What the result was computed from, for the event log.
-  SpecialResult::Counters resultCounters_;
+  BonusResult::Counters resultCounters_;
   bool infiniteRunning_ = false;
 };

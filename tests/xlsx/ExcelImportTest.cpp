@@ -72,7 +72,7 @@ TEST_F(ExcelImport, RowsBelowTheHeadersFillTheFieldsByPosition) {
   EXPECT_EQ(rows[1].line, 1);
 
   auto specials = ExcelTool::CreateItemArrayWithExcel<DataClass::Specialstagetable>(
-      fixture("special_good.xlsx").string());
+      fixture("bonus_good.xlsx").string());
   ASSERT_EQ(specials.size(), 2u);
   EXPECT_EQ(specials[0].target, "1,10");
   EXPECT_EQ(specials[0].power, "3,6;8,12");
@@ -84,7 +84,7 @@ TEST_F(ExcelImport, RowsBelowTheHeadersFillTheFieldsByPosition) {
 }
 
 TEST_F(ExcelImport, WritesBothTablesWithFieldsInDeclaredOrder) {
-  ExcelTool::ImportTables(inputs("stage_good.xlsx", "special_good.xlsx"), out_);
+  ExcelTool::ImportTables(inputs("stage_good.xlsx", "bonus_good.xlsx"), out_);
   const std::string text = slurp(out_);
   auto json = nlohmann::ordered_json::parse(text);
   ASSERT_EQ(json.size(), 2u);
@@ -121,53 +121,53 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
     std::vector<std::string> fragments;
   } cases[] = {
       {"bad_text_in_number.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\", cell C5 (field \"type\")",
         "expected a whole number, found the text \"boss\""}},
       {"bad_not_whole.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\", cell H4 (field \"getBullet\")",
         "7.5 is not a whole number"}},
       {"bad_number_in_text.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"cell F4 (field \"target\")", "expected a text, found the number 12"}},
       {"bad_two_rows.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\"", "has 2 row(s)", "3 header rows"}},
       {"stage_three_rows.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\"", "no rows after its 3 header rows"}},
       {"stage_good.xlsx", "bad_truncated.xlsx", {"Specialstagetable.xlsx", "not a zip archive"}},
-      {"bad_not_zip.xlsx", "special_good.xlsx", {"Stagetable.xlsx", "not a zip archive"}},
+      {"bad_not_zip.xlsx", "bonus_good.xlsx", {"Stagetable.xlsx", "not a zip archive"}},
       {"bad_missing_sheet.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\"", "\"xl/worksheets/sheet1.xml\" is missing"}},
       // The gun offer's weights are checked at import, not at the draw.
       {"bad_gunrate_eight.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\", cell K4 (field \"gunRate\")",
         "\"a,1;b,1;c,1;d,1;e,1;f,1;g,1;h,1\" has more than 7 entries"}},
       {"bad_gunrate_no_comma.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"cell K4 (field \"gunRate\")", "entry 2 \"b50\" has no \",\""}},
       {"bad_gunrate_not_number.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"cell K4 (field \"gunRate\")", "entry 2 \"b,lots\" has no number"}},
       // So are the gift's.
       {"bad_box_two.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\", cell I4 (field \"box\")",
         "needs three entries (prop, gun, gun), found 2"}},
       {"bad_box_no_comma.xlsx",
-       "special_good.xlsx",
+       "bonus_good.xlsx",
        {"cell I4 (field \"box\")", "entry 2 \"gun1\" has no \",\""}},
       // A special row's cells its kind reads in play: the happy throw, the double-gun divisor.
       {"stage_good.xlsx",
-       "bad_special_power.xlsx",
+       "bad_bonus_power.xlsx",
        {"Specialstagetable.xlsx, sheet \"Specialstagetable\", cell E4 (field \"power\")",
         "\"high\" is not a number"}},
       {"stage_good.xlsx",
-       "bad_special_coefficient.xlsx",
+       "bad_bonus_coefficient.xlsx",
        {"Specialstagetable.xlsx, sheet \"Specialstagetable\", cell I5 (field "
         "\"weaponCoefficient\")",
         "0 would divide"}},
@@ -201,7 +201,7 @@ TEST_F(ExcelImport, TheCommandExitsNonZeroOnBadInputAndKeepsTheOldAsset) {
   fs::create_directories(out_.parent_path());
   std::ofstream(out_) << "old";
   const std::string bad = tool.string() + " " +
-                          inputs("bad_not_whole.xlsx", "special_good.xlsx").string() + " " +
+                          inputs("bad_not_whole.xlsx", "bonus_good.xlsx").string() + " " +
                           out_.string() + " 2>" + (dir_ / "err").string();
   int status = std::system(bad.c_str());
   EXPECT_NE(status, 0);
@@ -209,7 +209,7 @@ TEST_F(ExcelImport, TheCommandExitsNonZeroOnBadInputAndKeepsTheOldAsset) {
   EXPECT_NE(slurp(dir_ / "err").find("cell H4"), std::string::npos) << slurp(dir_ / "err");
 
   const std::string good = tool.string() + " " +
-                           inputs("stage_good.xlsx", "special_good.xlsx").string() + " " +
+                           inputs("stage_good.xlsx", "bonus_good.xlsx").string() + " " +
                            out_.string();
   EXPECT_EQ(std::system(good.c_str()), 0);
   EXPECT_EQ(DateManager::LoadFile(out_).stagetables.size(), 2u);

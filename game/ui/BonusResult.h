@@ -6,7 +6,7 @@
 
 // The arithmetic of a special level's result screen, kept apart from the widgets so that each
 // kind's sums can be checked on their own.
-namespace SpecialResult {
+namespace BonusResult {
 
 // What the rules and the special timer counted, under their own names.
 struct Counters {
@@ -52,4 +52,4 @@ std::vector<std::int32_t> CountUp(std::int32_t total);
 // The crazy level's time part for the timer's last value.
 std::int32_t CrazyTimePart(float lassTime);
 
-}  // namespace SpecialResult
+}  // namespace BonusResult

@@ -1,9 +1,9 @@
-#include "game/ui/SpecialResult.h"
+#include "game/ui/BonusResult.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace SpecialResult {
+namespace BonusResult {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::vector<std::int32_t> CountUp(std::int32_t total) {
   return steps;
 }
 
-}  // namespace SpecialResult
+}  // namespace BonusResult

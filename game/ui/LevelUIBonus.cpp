@@ -16,7 +16,7 @@
 #include "game/services/EventLog.h"
 #include "game/services/GameSound.h"
 #include "game/services/MobileHapticManager.h"
-#include "game/ui/SpecialResult.h"
+#include "game/ui/BonusResult.h"
 #include "game/wheel/Roulette.h"
 
 #include "game/ui/LevelUIWidgets.h"
@@ -162,7 +162,7 @@ void LevelUI::ShowScoreAnim() {
   MobileHapticManager::Feel(E_FeedBackType::Success);
   GameRule* r = rules();
   if (r) {
-    SpecialResult::Counters& c = resultCounters_;
+    BonusResult::Counters& c = resultCounters_;
     c.SpecialBottleNum = r->SpecialBottleNum;
     c.SpecialBowiNum = r->SpecialBowiNum;
     c.BeforeBowiNum = r->BeforeBowiNum;
@@ -172,7 +172,7 @@ void LevelUI::ShowScoreAnim() {
     c.BottleNum = r->BottleNum;
     c.SpecialScord = r->SpecialScord;
     c.SpecialTagScord = r->SpecialTagScord;
-    const SpecialResult::Values v = SpecialResult::Compute(SpeciclType, c);
+    const BonusResult::Values v = BonusResult::Compute(SpeciclType, c);
     if (v.known) {
       r->SpecialScord = v.s1;
       SetSpecialSecord(v.s1, v.s2, v.s3, v.s4);
@@ -194,8 +194,8 @@ void LevelUI::ShowScoreAnim() {
 void LevelUI::SetSpecialSecord(std::int32_t s1, std::int32_t s2, std::int32_t s3, std::int32_t s4) {
   setText(SpecialSecord, std::to_string(s1));
   if (SpeciclType < 0 || SpeciclType > 2) return;
-  const SpecialResult::Rows rows =
-      SpecialResult::Format(SpeciclType, SpecialResult::Values{s1, s2, s3, s4, true});
+  const BonusResult::Rows rows =
+      BonusResult::Format(SpeciclType, BonusResult::Values{s1, s2, s3, s4, true});
   setText(SpecialTimeScord, rows.label);
   setText(SpecialBottleSecord, rows.bottle);
   setText(SpecialBullSecord, rows.bull);
@@ -237,7 +237,7 @@ void LevelUI::Continue() {
     state->Secord += total;
     SetSecord(state->Secord);
   }
-  const SpecialResult::Counters& c = resultCounters_;
+  const BonusResult::Counters& c = resultCounters_;
   EventLog::Write("special_result", {{"kind", kindName(SpeciclType)},
                                      {"SpecialBottleNum", c.SpecialBottleNum},
                                      {"SpecialBowiNum", c.SpecialBowiNum},

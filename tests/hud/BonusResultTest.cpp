@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/SpecialResult.h"
+#include "game/ui/BonusResult.h"
 
 namespace {
 
-using SpecialResult::Counters;
+using BonusResult::Counters;
 
 struct Case {
   const char* what;
   int kind;
   Counters counters;
   int total;
-  SpecialResult::Rows rows;
+  BonusResult::Rows rows;
 };
 
 Counters happy(int bottles, int bowi, int before, int misses) {
@@ -45,7 +45,7 @@ Counters doubleGun(int score, int targets, int tagScore) {
   return c;
 }
 
-TEST(SpecialResult, EachKindAddsUpItsCountersAndShowsItsRows) {
+TEST(BonusResult, EachKindAddsUpItsCountersAndShowsItsRows) {
   const std::vector<Case> cases = {
       {"happy: 30 bottles, 2 falling-object hits, 50 bullets and 1 miss",
        0,
@@ -86,20 +86,20 @@ TEST(SpecialResult, EachKindAddsUpItsCountersAndShowsItsRows) {
        {"Premiums:", "50", "120", "120"}},
   };
   for (const Case& c : cases) {
-    const SpecialResult::Values v = SpecialResult::Compute(c.kind, c.counters);
+    const BonusResult::Values v = BonusResult::Compute(c.kind, c.counters);
     EXPECT_TRUE(v.known) << c.what;
     EXPECT_EQ(v.s1, c.total) << c.what;
-    const SpecialResult::Rows rows = SpecialResult::Format(c.kind, v);
+    const BonusResult::Rows rows = BonusResult::Format(c.kind, v);
     EXPECT_EQ(rows.label, c.rows.label) << c.what;
     EXPECT_EQ(rows.bottle, c.rows.bottle) << c.what;
     EXPECT_EQ(rows.bull, c.rows.bull) << c.what;
     EXPECT_EQ(rows.bowi, c.rows.bowi) << c.what;
   }
-  EXPECT_FALSE(SpecialResult::Compute(3, happy(30, 2, 50, 1)).known) << "no fourth kind";
-  EXPECT_EQ(SpecialResult::Format(-1, {}).label, "");
+  EXPECT_FALSE(BonusResult::Compute(3, happy(30, 2, 50, 1)).known) << "no fourth kind";
+  EXPECT_EQ(BonusResult::Format(-1, {}).label, "");
 }
 
-TEST(SpecialResult, CountUpClimbsInEightyOneEqualStepsThenShowsTheTotal) {
+TEST(BonusResult, CountUpClimbsInEightyOneEqualStepsThenShowsTheTotal) {
   struct CountCase {
     int total;
     std::vector<int> some;  // steps 0, 1, 40, 80
@@ -112,7 +112,7 @@ TEST(SpecialResult, CountUpClimbsInEightyOneEqualStepsThenShowsTheTotal) {
       {0, {0, 0, 0, 0}, 0},
   };
   for (const CountCase& c : cases) {
-    const std::vector<int> steps = SpecialResult::CountUp(c.total);
+    const std::vector<int> steps = BonusResult::CountUp(c.total);
     ASSERT_EQ(steps.size(), 82u) << c.total;
     EXPECT_EQ(steps[0], c.some[0]) << c.total;
     EXPECT_EQ(steps[1], c.some[1]) << c.total;
