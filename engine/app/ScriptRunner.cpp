@@ -1,5 +1,6 @@
 #include "engine/app/ScriptRunner.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -29,17 +30,23 @@ std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
     };
     Action a;
     a.line = number;
+    // The whole of `digits` as a number from `lo` to `hi`, or the line fails with `what`.
+    auto whole = [&](const std::string& digits, std::int64_t lo, std::int64_t hi,
+                     const std::string& what) {
+      const std::string bad = what + " from " + std::to_string(lo) + " to " + std::to_string(hi);
+      std::size_t used = 0;
+      std::int64_t value = 0;
+      try {
+        value = std::stoll(digits, &used);
+      } catch (const std::logic_error&) {
+        fail(bad);
+      }
+      if (used != digits.size() || value < lo || value > hi) fail(bad);
+      return value;
+    };
     // A tick past the bound is no run anyone plays (over three years at 120 a second), and
     // the tick after it must still be a number: a tap lifts its finger there.
-    const std::string badTick =
-        "the tick must be a whole number from 1 to " + std::to_string(kMaxTick);
-    std::size_t used = 0;
-    try {
-      a.tick = std::stoll(tickText, &used);
-    } catch (const std::logic_error&) {
-      fail(badTick);
-    }
-    if (used != tickText.size() || a.tick < 1 || a.tick > kMaxTick) fail(badTick);
+    a.tick = whole(tickText, 1, kMaxTick, "the tick must be a whole number");
     if (!(words >> verb)) fail("an action is missing");
     if (verb == "press") {
       a.kind = Action::Kind::Press;
@@ -74,17 +81,7 @@ std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
       }
       std::string fingerText, rest;
       if (words >> fingerText) {
-        const std::string badFinger =
-            "the finger is a whole number from 0 to " + std::to_string(kMaxFinger);
-        std::size_t fingerUsed = 0;
-        try {
-          a.finger = std::stoll(fingerText, &fingerUsed);
-        } catch (const std::logic_error&) {
-          fail(badFinger);
-        }
-        if (fingerUsed != fingerText.size() || a.finger < 0 || a.finger > kMaxFinger) {
-          fail(badFinger);
-        }
+        a.finger = whole(fingerText, 0, kMaxFinger, "the finger is a whole number");
       }
       if (words >> rest) {
         fail(a.kind == Action::Kind::Cancel ? "expected only a finger after cancel"
