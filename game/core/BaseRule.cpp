@@ -2,7 +2,6 @@
 
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
-#include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
 
 void BaseRule::reflect(eng::TypeBuilder<BaseRule>& t) {

@@ -6,9 +6,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/core/DateManager.h"
+#include "game/core/LevelHud.h"
 
 class GameRule;
-class LevelUI;
 class PlayController;
 class Roulette;
 
@@ -17,7 +17,7 @@ class Roulette;
 // in the game makes a BaseRule, and NormeRule is its only rule set so far.
 class BaseRule : public eng::Component {
  public:
-  eng::Ref<LevelUI> UI;
+  eng::Ref<LevelHud> UI;
   eng::Ref<GameRule> gameRule;
   DateManager date;
   eng::Ref<Roulette> roulette;

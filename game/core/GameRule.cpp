@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,25 +24,9 @@
 #include "game/services/EventLog.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/MobileHapticManager.h"
-#include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
 
 namespace {
-
-// Every HUD call goes through here: a scene whose canvas failed to build still plays.
-template <class F>
-void hud(const eng::Ref<LevelUI>& ui, F&& f) {
-  if (LevelUI* u = ui.get()) f(*u);
-}
-
-bool shown(const eng::Ref<eng::GameObject>& object) {
-  const eng::GameObject* o = object.get();
-  return o && o->activeSelf();
-}
-
-void setShown(const eng::Ref<eng::GameObject>& object, bool show) {
-  if (eng::GameObject* o = object.get()) o->setActive(show);
-}
 
 void logContentError(const char* where, const eng::ContentError& e) {
   eng::Log::error(std::string("GameRule.") + where + ": " + e.what());
@@ -78,6 +61,10 @@ bool GameRule::RewardVideoAvailable() const {
   return bridge && bridge->isRewardVideoAdLoaded();
 }
 
+LevelHud* GameRule::hud() const {
+  return UI.get();
+}
+
 // ---- engine hooks ----
 
 void GameRule::start() {
@@ -91,7 +78,7 @@ void GameRule::start() {
 
   try {
     eng::GameObject* canvas = engine.instantiate(canvasPath);
-    UI = canvas->getComponentInChildren<LevelUI>();
+    UI = canvas->getComponentInChildren<LevelHud>();
     if (!UI) eng::Log::error("GameRule.start: the HUD \"" + canvasPath + "\" has no LevelUI");
   } catch (const eng::ContentError& e) {
     logContentError("start", e);
@@ -99,7 +86,7 @@ void GameRule::start() {
 
   GameInstance* state = GameInstance::instance.get();
   if (state) {
-    hud(UI, [&](LevelUI& ui) { ui.SetSecord(state->Secord); });
+    if (LevelHud* ui = hud()) ui->SetSecord(state->Secord);
     ContinuouNum = state->ContinuouNum;
     date = state->date;
   } else {
@@ -129,15 +116,13 @@ void GameRule::start() {
     isGameing = false;
     try {
       const std::int32_t bullets = StageRow(level + 1).getBullet;
-      hud(UI, [&](LevelUI& ui) { ui.NextLevelAnim(bullets); });
+      if (LevelHud* ui = hud()) ui->NextLevelAnim(bullets);
     } catch (const eng::ContentError& e) {
       logContentError("start", e);
     }
     state->isContinueGame = false;
   } else {
-    hud(UI, [](LevelUI& ui) {
-      if (eng::Animator* a = ui.animator.get()) a->setBool("GameOne", true);
-    });
+    if (LevelHud* ui = hud()) ui->ShowFirstLevel();
   }
 }
 
@@ -199,13 +184,13 @@ void GameRule::startLevel() {
   GameInstance* state = GameInstance::instance.get();
   // Taken before this level's bullets are added, so a continued game replays this start.
   saveProgress();
-  hud(UI, [](LevelUI& ui) { ui.ShowMainLeveUi(); });
+  if (LevelHud* ui = hud()) ui->ShowMainLeveUi();
 
   const std::int32_t level = state ? state->Level : 0;
   const DataClass::Stagetable& row = StageRow(level);
   if (row.originalBullet < 0) {
     BullNum = -1;
-    hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+    if (LevelHud* ui = hud()) ui->SetBullText(BullNum);
   } else {
     if (state && !state->isSpecialGun && canShowGunExpired) {
       canShowGunExpired = false;
@@ -213,7 +198,7 @@ void GameRule::startLevel() {
         EventLog::Write("gun_expired", {{"gun", GunLogName(player->SpeciclGunPath)}});
         player->ReloadGun();
       }
-      hud(UI, [](LevelUI& ui) { ui.GunExpiredPop(); });
+      if (LevelHud* ui = hud()) ui->GunExpiredPop();
     }
     const std::int32_t total =
         state ? state->BullNum + row.getBullet + state->bonusBull : row.getBullet;
@@ -221,10 +206,10 @@ void GameRule::startLevel() {
       // The infinite-bullets prop is still running: the whole count waits in the bank.
       state->BullNum = total;
       BullNum = -1;
-      hud(UI, [](LevelUI& ui) { setShown(ui.bullSlider, true); });
+      if (LevelHud* ui = hud()) ui->ShowInfiniteSlider(true);
     } else {
       BullNum = total;
-      hud(UI, [](LevelUI& ui) { setShown(ui.bullSlider, false); });
+      if (LevelHud* ui = hud()) ui->ShowInfiniteSlider(false);
     }
   }
 
@@ -232,18 +217,13 @@ void GameRule::startLevel() {
 
   const bool offerGun = state && state->useHandGunTimes > 4 &&
                         state->getGunTimes < state->canGetGunTime && RewardVideoAvailable();
-  hud(UI, [&](LevelUI& ui) {
-    setShown(ui.GetGun, offerGun);
-    if (eng::GameObject* button = ui.GetGun.get(); button && offerGun)
-      ui.RoteAnim(button->transform());
-  });
-
-  hud(UI, [&](LevelUI& ui) {
-    ui.SetBoomNum();
-    ui.SetInfiniteBullNum();
-    ui.SetLaserNum();
-    ui.SetBullText(BullNum);
-  });
+  if (LevelHud* ui = hud()) {
+    ui->ShowGunOffer(offerGun);
+    ui->SetBoomNum();
+    ui->SetInfiniteBullNum();
+    ui->SetLaserNum();
+    ui->SetBullText(BullNum);
+  }
 
   Roulette* wheel = roulette.get();
   if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
@@ -306,35 +286,34 @@ void GameRule::Shoot() {
       if (SpeicaGunlBull == 0) {
         canShowGunExpired = true;
         state->isSpecialGun = false;
-        hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+        if (LevelHud* ui = hud()) ui->SetBullText(BullNum);
       }
     }
     // An unlimited row's count is a marker, not a supply: it stays where it is.
     if (BullNum > 0) --BullNum;
 
     // The keep-combo button survives the three shots after it is shown.
-    if (!(UI && shown(UI->GetContinue)) || state->keepContinueNum > 2) {
-      hud(UI, [](LevelUI& ui) { ui.MissContinueButton(); });
+    if (!(hud() && hud()->KeepComboOffered()) || state->keepContinueNum > 2) {
+      if (LevelHud* ui = hud()) ui->MissContinueButton();
       state->keepContinueNum = 0;
     } else {
       ++state->keepContinueNum;
     }
 
     if (BullNum > 0 && BullNum <= state->showGetBullNum &&
-        state->getBullTimes < state->canGetBullTime && RewardVideoAvailable() && UI &&
-        !shown(UI->Getammo)) {
-      setShown(UI->Getammo, true);
-      if (eng::GameObject* button = UI->Getammo.get()) UI->RoteAnim(button->transform());
+        state->getBullTimes < state->canGetBullTime && RewardVideoAvailable()) {
+      if (LevelHud* ui = hud()) ui->OfferBullets();
     }
 
-    if (BullNum >= 1 && BullNum <= 5) hud(UI, [](LevelUI& ui) { ui.BullAnim(); });
+    if (BullNum >= 1 && BullNum <= 5)
+      if (LevelHud* ui = hud()) ui->BullAnim();
     // The game does not end here: the end check after this bullet's impact ends it.
     if (BullNum == 0) isGameOver = true;
   }
-  hud(UI, [&](LevelUI& ui) {
-    ui.SetBullText(BullNum);
-    ui.SetSpecialBullNum(SpecialBullnum);
-  });
+  if (LevelHud* ui = hud()) {
+    ui->SetBullText(BullNum);
+    ui->SetSpecialBullNum(SpecialBullnum);
+  }
   Events::GameEvents::DispatchEvent(Events::GunShootEvent());
 }
 
@@ -349,7 +328,7 @@ void GameRule::AddSecord(std::int32_t s) {
     }
     SpecialScord += 10 * s;
     const std::int32_t total = SpecialScord + (state ? state->Secord : 0);
-    hud(UI, [&](LevelUI& ui) { ui.SetCrazyScord(total); });
+    if (LevelHud* ui = hud()) ui->SetCrazyScord(total);
     return;
   }
   if (s > 0) {
@@ -359,21 +338,21 @@ void GameRule::AddSecord(std::int32_t s) {
   if (state) {
     // The combo count is what a hit is worth, not the hit's own score.
     const std::int32_t score = state->AddSecord(ContinuouNum);
-    hud(UI, [&](LevelUI& ui) { ui.SetSecord(score); });
+    if (LevelHud* ui = hud()) ui->SetSecord(score);
   }
 }
 
 void GameRule::AddContinuouNum() {
   if (!isShootOn) return;
   ++ContinuouNum;
-  hud(UI, [&](LevelUI& ui) { ui.SetContinuouNum(ContinuouNum); });
+  if (LevelHud* ui = hud()) ui->SetContinuouNum(ContinuouNum);
 }
 
 void GameRule::resetCountinuo(Events::Event&) {
   GameInstance* state = GameInstance::instance.get();
   if (state && ContinuouNum >= 20 && state->CanContinueNum <= 2 && RewardVideoAvailable()) {
     state->LastContinueNum = ContinuouNum;
-    hud(UI, [](LevelUI& ui) { ui.ShowGetContinueButton(); });
+    if (LevelHud* ui = hud()) ui->ShowGetContinueButton();
   }
   ContinuouNum = 0;
   SpecialContinuou = 0;
@@ -403,7 +382,7 @@ void GameRule::isBreakOneBottle(Events::Event& e) {
   const auto* broken = dynamic_cast<const Events::BottleBreakEvent*>(&e);
   if (broken && !broken->isHit) {
     ++MissBottleNum;
-    hud(UI, [&](LevelUI& ui) { ui.HappyLevelMissBottle(MissBottleNum); });
+    if (LevelHud* ui = hud()) ui->HappyLevelMissBottle(MissBottleNum);
   }
   CheckIsGameOver();
   const GameInstance* state = GameInstance::instance.get();
@@ -463,15 +442,15 @@ bool GameRule::IsBottleEmpty() {
 
 bool GameRule::IsBullEmpty() {
   if (isSpaiclLevel) {
-    hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
+    if (LevelHud* ui = hud()) ui->SetSpecialBullNum(SpecialBullnum);
     return false;
   }
-  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+  if (LevelHud* ui = hud()) ui->SetBullText(BullNum);
   return BullNum == 0;
 }
 
 void GameRule::GameOver() {
-  hud(UI, [](LevelUI& ui) { ui.ShowGameOverUI(); });
+  if (LevelHud* ui = hud()) ui->ShowGameOverUI();
 }
 
 void GameRule::ToNextLevel() {
@@ -490,22 +469,22 @@ void GameRule::ToNextLevel() {
       const DataClass::Specialstagetable& srow = SpecialRow((L + 1) / 5 - 1);
       switch (srow.type) {
         case 0:
-          hud(UI, [](LevelUI& ui) { ui.ShowSpecialAnim(0); });
+          if (LevelHud* ui = hud()) ui->ShowSpecialAnim(0);
           SpecialBullnum = 120;
-          hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
+          if (LevelHud* ui = hud()) ui->SetSpecialBullNum(SpecialBullnum);
           if (Roulette* wheel = roulette.get()) wheel->MoveToTopAnim();
           break;
         case 1:
           SpecialBullnum = -1;
-          hud(UI, [&](LevelUI& ui) {
-            ui.ShowSpecialAnim(1);
-            ui.SetCrazyScord(state ? state->Secord : 0);
-          });
+          if (LevelHud* ui = hud()) {
+            ui->ShowSpecialAnim(1);
+            ui->SetCrazyScord(state ? state->Secord : 0);
+          }
           break;
         case 2:
-          hud(UI, [](LevelUI& ui) { ui.ShowSpecialAnim(2); });
+          if (LevelHud* ui = hud()) ui->ShowSpecialAnim(2);
           SpecialBullnum = -1;
-          hud(UI, [&](LevelUI& ui) { ui.SetDoubleGunScord(state ? state->Secord : 0); });
+          if (LevelHud* ui = hud()) ui->SetDoubleGunScord(state ? state->Secord : 0);
           if (Roulette* wheel = roulette.get()) wheel->MoveToTopAnim();
           break;
         default:
@@ -515,13 +494,13 @@ void GameRule::ToNextLevel() {
       stopWheels();
       // A target reports its break before its hit: the result waits for the rest of this
       // frame, so the hit that cleared the level is in it.
-      hud(UI, [](LevelUI& ui) { eng::engine().invoke(&ui, "ShowScoreAnim", 0.0f); });
-    } else if (UI && shown(UI->gift)) {
+      if (LevelHud* ui = hud()) eng::engine().invoke(ui, "ShowScoreAnim", 0.0f);
+    } else if (hud() && hud()->GiftShown()) {
       // The next-level screen waits for the gift pop-up to close.
       WaitPopClose = true;
     } else {
       const std::int32_t bullets = StageRow(L + 1).getBullet;
-      hud(UI, [&](LevelUI& ui) { ui.NextLevelAnim(bullets); });
+      if (LevelHud* ui = hud()) ui->NextLevelAnim(bullets);
     }
   } catch (const eng::ContentError& e) {
     // The level is over all the same: the wheels stop and the player goes idle below.
@@ -579,7 +558,7 @@ void GameRule::AddBull(std::int32_t num) {
 }
 
 void GameRule::AddBullet() {
-  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+  if (LevelHud* ui = hud()) ui->SetBullText(BullNum);
 }
 
 void GameRule::isShootOnBottle() {

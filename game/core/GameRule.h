@@ -10,11 +10,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/core/DateManager.h"
+#include "game/core/LevelHud.h"
 
 class Roulette;
 class PlayController;
 class GunBase;
-class LevelUI;
 class GameInstance;
 namespace Events {
 class Event;
@@ -36,7 +36,7 @@ class GameRule : public eng::Component {
   std::int32_t BullNum = -1;
   eng::Ref<Roulette> roulette;
   eng::Ref<PlayController> control;
-  eng::Ref<LevelUI> UI;
+  eng::Ref<LevelHud> UI;
   std::int32_t BottleNum = 0;
   std::int32_t ContinuouNum = 0;
   std::int32_t MissBottleNum = 0;
@@ -60,6 +60,10 @@ class GameRule : public eng::Component {
   eng::Ref<eng::GameObject> leftGunPositon;
   eng::Ref<eng::GameObject> rightGunPositon;
   std::int32_t testGuntype = 0;
+
+  // The HUD the rules made at start-up, or none (a canvas that failed to build): every HUD call
+  // goes through here, so such a scene still plays.
+  LevelHud* hud() const;
 
   // ---- engine hooks ----
   void start() override;

@@ -10,15 +10,9 @@
 #include "game/core/PlayController.h"
 #include "game/core/events/LifeEvent.h"
 #include "game/services/EventLog.h"
-#include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
 
 namespace {
-
-template <class F>
-void hud(const eng::Ref<LevelUI>& ui, F&& f) {
-  if (LevelUI* u = ui.get()) f(*u);
-}
 
 const char* kindName(std::int32_t type) {
   switch (type) {
@@ -61,14 +55,11 @@ void GameRule::startSpecialLevel() {
   SpecialContinuou = 0;
   SpecialScord = 0;
   SpecialTagScord = 0;
-  hud(UI, [&](LevelUI& ui) { ui.SetSpecialBullNum(SpecialBullnum); });
+  if (LevelHud* ui = hud()) ui->SetSpecialBullNum(SpecialBullnum);
 }
 
 void GameRule::InitDoubleGun() {
-  hud(UI, [](LevelUI& ui) {
-    if (eng::GameObject* left = ui.LeftButton.get()) left->setActive(true);
-    if (eng::GameObject* right = ui.RightButton.get()) right->setActive(true);
-  });
+  if (LevelHud* ui = hud()) ui->ShowDoubleGunButtons();
   if (PlayController* player = control.get()) {
     player->CreatDoubleGun(worldPosition(leftGunPositon), worldPosition(rightGunPositon));
   }
@@ -77,14 +68,14 @@ void GameRule::InitDoubleGun() {
 void GameRule::HitDoubleGunTag(Events::Event& e) {
   const auto* life = dynamic_cast<const Events::LifeEvent*>(&e);
   if (!life) return;
-  hud(UI, [&](LevelUI& ui) { ui.ChangeLifeSilder(life->havelife, life->life); });
+  if (LevelHud* ui = hud()) ui->ChangeLifeSilder(life->havelife, life->life);
   SpecialScord += 10;
   if (life->hitLife != 0.0f) {
     const GameInstance* state = GameInstance::instance.get();
     const std::int32_t total = (state ? state->Secord : 0) + SpecialScord;
-    hud(UI, [&](LevelUI& ui) { ui.SetDoubleGunScord(total); });
+    if (LevelHud* ui = hud()) ui->SetDoubleGunScord(total);
   }
-  hud(UI, [&](LevelUI& ui) { ui.SetHitLife(life->hitLife, life->position); });
+  if (LevelHud* ui = hud()) ui->SetHitLife(life->hitLife, life->position);
 }
 
 void GameRule::SetBowiBeforeBullNum() {
@@ -97,7 +88,7 @@ void GameRule::BreakBowi() {
 
 void GameRule::MissSpecialLevelGameOver() {
   SpecialBowiNum = 0;
-  hud(UI, [](LevelUI& ui) { ui.ShowScoreAnim(); });
+  if (LevelHud* ui = hud()) ui->ShowScoreAnim();
   stopWheels();
 }
 
@@ -115,7 +106,7 @@ void GameRule::StartHapplyLevel() {
 void GameRule::AddSpecialContinuouNum() {
   if (!isShootOn) return;
   ++SpecialContinuou;
-  hud(UI, [&](LevelUI& ui) { ui.SetSpecicalContinuouNum(SpecialContinuou); });
+  if (LevelHud* ui = hud()) ui->SetSpecicalContinuouNum(SpecialContinuou);
 }
 
 void GameRule::reflectSpecial(eng::TypeBuilder<GameRule>& t) {

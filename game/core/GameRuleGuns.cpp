@@ -10,7 +10,6 @@
 #include "game/core/PlayController.h"
 #include "game/services/EventLog.h"
 #include "game/services/GameSound.h"
-#include "game/ui/LevelUI.h"
 #include "game/weapons/GunBase.h"
 
 std::int32_t GameRule::ChooseRandom(const std::vector<float>& probs, float u) {
@@ -42,12 +41,12 @@ void GameRule::GetGun() {
   rememberHandBeforeOffer();
   if (state) state->isSpecialGun = true;
   const std::int32_t k = ChooseRandom(weights);
-  if (LevelUI* ui = UI.get()) ui->GunType(k);
+  if (LevelHud* ui = hud()) ui->GunType(k);
 }
 
 void GameRule::getTestGun() {
   rememberHandBeforeOffer();
-  if (LevelUI* ui = UI.get()) ui->GunType(testGuntype);
+  if (LevelHud* ui = hud()) ui->GunType(testGuntype);
   testGuntype = testGuntype >= static_cast<std::int32_t>(DataClass::Stagetable::GunCount) - 1
                     ? 0
                     : testGuntype + 1;
@@ -58,13 +57,8 @@ void GameRule::SetGun(GunBase& gun) {
   GameInstance* state = GameInstance::instance.get();
   if (state) state->useHandGunTimes = 0;
   SpeicaGunlBull = gun.BullNum;
-  std::int32_t index = -1;
-  if (const LevelUI* ui = UI.get()) {
-    const auto& guns = ui->guns;
-    const auto at = std::find_if(guns.begin(), guns.end(),
-                                 [&](const eng::Ref<GunBase>& g) { return g.get() == &gun; });
-    if (at != guns.end()) index = static_cast<std::int32_t>(at - guns.begin());
-  }
+  const LevelHud* ui = hud();
+  const std::int32_t index = ui ? ui->GunIndex(gun) : -1;
   EventLog::Write("gun_taken",
                   {{"index", index}, {"gun", GunLogName(gun.GunPath)}, {"bullets", gun.BullNum}});
   if (PlayController* player = control.get()) player->SetGun(gun);
@@ -73,9 +67,7 @@ void GameRule::SetGun(GunBase& gun) {
 void GameRule::rememberHandBeforeOffer() {
   // A second offer over one still on screen must not take the first one's raised flag as the
   // hand's.
-  const LevelUI* ui = UI.get();
-  const eng::GameObject* pop = ui ? ui->GunPop.get() : nullptr;
-  if (pop && pop->activeSelf()) return;
+  if (const LevelHud* ui = hud(); ui && ui->GunOfferShown()) return;
   if (const GameInstance* state = GameInstance::instance.get()) {
     specialGunBeforeOffer_ = state->isSpecialGun;
   }

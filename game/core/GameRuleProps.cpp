@@ -13,17 +13,11 @@
 #include "game/core/events/PropEvent.h"
 #include "game/services/EventLog.h"
 #include "game/services/GameSound.h"
-#include "game/ui/LevelUI.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/Roulette.h"
 #include "game/wheel/Target.h"
 
 namespace {
-
-template <class F>
-void hud(const eng::Ref<LevelUI>& ui, F&& f) {
-  if (LevelUI* u = ui.get()) f(*u);
-}
 
 void playOneShot(const std::string& name) {
   if (GameSound* s = GameSound::Instance.get()) s->PlayOneShot(name);
@@ -43,7 +37,7 @@ void GameRule::SetGift() {
   } catch (const eng::ContentError& e) {
     eng::Log::error(std::string("GameRule.SetGift: ") + e.what());
     // The gift is gone either way; a next-level screen waiting for it must not wait for good.
-    hud(UI, [](LevelUI& ui) { ui.ReleaseWaitingNextLevel(); });
+    if (LevelHud* ui = hud()) ui->ReleaseWaitingNextLevel();
     return;
   }
   if (k == 0) {
@@ -64,9 +58,9 @@ void GameRule::SetGift() {
     return;
   }
   GetGun();
-  LevelUI* ui = UI.get();
+  LevelHud* ui = hud();
   const GunBase* gun = ui ? ui->offeredGun() : nullptr;
-  const bool offered = ui && ui->GunPop && ui->GunPop->activeSelf();
+  const bool offered = ui && ui->GunOfferShown();
   EventLog::Write("gift_opened",
                   {{"outcome", "gun"},
                    {"gun", offered && gun ? nlohmann::ordered_json(GunLogName(gun->GunPath))
@@ -76,15 +70,15 @@ void GameRule::SetGift() {
 }
 
 void GameRule::ShowUnuseButtle() {
-  hud(UI, [](LevelUI& ui) { ui.ShowUnUseButtle(); });
+  if (LevelHud* ui = hud()) ui->ShowUnUseButtle();
 }
 
 void GameRule::ShowBombUI() {
-  hud(UI, [](LevelUI& ui) { ui.ShowBombUI(); });
+  if (LevelHud* ui = hud()) ui->ShowBombUI();
 }
 
 void GameRule::ShowLaserUI() {
-  hud(UI, [](LevelUI& ui) { ui.ShowLaserUI(); });
+  if (LevelHud* ui = hud()) ui->ShowLaserUI();
 }
 
 // ---- infinite bullets and the laser ----
@@ -96,7 +90,7 @@ void GameRule::SetUnuseButtle() {
   state->BullNum = BullNum;
   BullNum = -1;
   state->isInfinite = true;
-  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+  if (LevelHud* ui = hud()) ui->SetBullText(BullNum);
 }
 
 void GameRule::StopInfiniteBull() {
@@ -115,7 +109,7 @@ void GameRule::StopInfiniteBull() {
     }
   }
   if (!unlimited) BullNum = state->BullNum;
-  hud(UI, [&](LevelUI& ui) { ui.SetBullText(BullNum); });
+  if (LevelHud* ui = hud()) ui->SetBullText(BullNum);
 }
 
 void GameRule::UseLaser() {
@@ -127,7 +121,7 @@ void GameRule::UseLaser() {
 // ---- the bomb and the speed props ----
 
 void GameRule::ResetProp() {
-  hud(UI, [](LevelUI& ui) { ui.ResetProp(); });
+  if (LevelHud* ui = hud()) ui->ResetProp();
   if (Roulette* wheel = roulette.get()) wheel->ResetProp();
 }
 
@@ -158,11 +152,11 @@ void GameRule::RunProp(Events::Event& e) {
   Roulette* wheel = roulette.get();
   if (prop->type == Events::PropEvent::FAST) {
     if (wheel) wheel->PropFast();
-    hud(UI, [](LevelUI& ui) { ui.CreatCrazy(); });
+    if (LevelHud* ui = hud()) ui->CreatCrazy();
     EventLog::Write("speed_prop", {{"type", "fast"}});
   } else if (prop->type == Events::PropEvent::SLOW) {
     if (wheel) wheel->PropSlow();
-    hud(UI, [](LevelUI& ui) { ui.CreatFreeze(); });
+    if (LevelHud* ui = hud()) ui->CreatFreeze();
     EventLog::Write("speed_prop", {{"type", "slow"}});
   } else {
     return;

@@ -1,6 +1,5 @@
 #include "game/core/NormeRule.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameInstance.h"
@@ -8,16 +7,7 @@
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
 #include "game/services/GameCallAndroid.h"
-#include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
-
-namespace {
-
-void setShown(const eng::Ref<eng::GameObject>& object, bool show) {
-  if (eng::GameObject* o = object.get()) o->setActive(show);
-}
-
-}  // namespace
 
 void NormeRule::InitLisenter() {
   throw NotImplementedError("NormeRule.InitLisenter");
@@ -40,13 +30,13 @@ bool NormeRule::RewardVideoAvailable() const {
 
 void NormeRule::start() {
   GameInstance* state = GameInstance::instance.get();
-  LevelUI* ui = UI.get();
+  LevelHud* ui = UI.get();
   if (!state || !ui) return;
   if (state->Level != 0) {
     const auto& rows = date.stagetables;
     ui->NextLevelAnim(rows[GameRule::RowIndex(state->Level + 1, rows.size())].getBullet);
-  } else if (eng::Animator* a = ui->animator.get()) {
-    a->setBool("GameOne", true);
+  } else {
+    ui->ShowFirstLevel();
   }
   init();
 }
@@ -60,7 +50,7 @@ void NormeRule::init() {
   PlayerSaver::SaveInt(PlayerSaver::LASTSCORD, state->Secord);
   PlayerSaver::SaveInt(PlayerSaver::LASTLEVEL, state->Level);
   PlayerSaver::SaveInt(PlayerSaver::LASTBULLNUM, state->BullNum);
-  LevelUI* ui = UI.get();
+  LevelHud* ui = UI.get();
   if (ui) ui->ShowMainLeveUi();
 
   const auto& rows = date.stagetables;
@@ -79,10 +69,10 @@ void NormeRule::init() {
     if (state->isInfinite) {
       state->BullNum = total;
       BullNum = -1;
-      if (ui) setShown(ui->bullSlider, true);
+      if (ui) ui->ShowInfiniteSlider(true);
     } else {
       BullNum = total;
-      if (ui) setShown(ui->bullSlider, false);
+      if (ui) ui->ShowInfiniteSlider(false);
     }
   }
 
@@ -90,10 +80,7 @@ void NormeRule::init() {
   const bool offerGun = state->useHandGunTimes > 4 && state->getGunTimes < state->canGetGunTime &&
                         RewardVideoAvailable();
   if (ui) {
-    setShown(ui->GetGun, offerGun);
-    if (eng::GameObject* button = ui->GetGun.get(); button && offerGun) {
-      ui->RoteAnim(button->transform());
-    }
+    ui->ShowGunOffer(offerGun);
     ui->SetBoomNum();
     ui->SetInfiniteBullNum();
     ui->SetLaserNum();
@@ -109,7 +96,7 @@ void NormeRule::resetCountinuo(Events::Event&) {
   GameInstance* state = GameInstance::instance.get();
   if (state && ContinuouNum >= 20 && state->CanContinueNum <= 2 && RewardVideoAvailable()) {
     state->LastContinueNum = ContinuouNum;
-    if (LevelUI* ui = UI.get()) ui->ShowGetContinueButton();
+    if (LevelHud* ui = UI.get()) ui->ShowGetContinueButton();
   }
   ContinuouNum = 0;
 }

@@ -14,9 +14,9 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/LevelHud.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
-#include "game/ui/LevelUI.h"
 #include "game/weapons/GatlingGun.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/DoubleGunTarget.h"
@@ -220,7 +220,7 @@ void AutoPlayer::watchSpecialEnd() {
   // The result screen clears the flag when it hands back to the next level, with the special
   // score still in the rules.
   if (wasSpecial_ && !rule->isSpaiclLevel) {
-    const LevelUI* ui = rule->UI.get();
+    const LevelHud* ui = rule->hud();
     const std::int32_t kind = ui ? ui->specialType() : -1;
     const char* name = kind == 0 ? "happy" : kind == 1 ? "crazy" : kind == 2 ? "double_gun" : "?";
     specials_.push_back({name, rule->SpecialScord});

@@ -259,6 +259,10 @@ void LevelUI::SetLaserNum() {
   propCounter(PlayerSaver::LASERNUM, state ? state->CanGetLaserNum : 2, LaserNum, adLaser);
 }
 
+void LevelUI::ShowInfiniteSlider(bool show) {
+  setShown(bullSlider, show);
+}
+
 // ---- controls ----
 
 void LevelUI::playButtonSound() {

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "game/core/LevelHud.h"
 #include "game/ui/BonusResult.h"
 
 namespace eng {
@@ -46,7 +47,7 @@ class Roulette;
 //
 // Props, the gift, the prop pop-ups, the ten-bullet and keep-combo offers, the per-frame offer
 // check and the infinite-bullet timer are in LevelUIProps.cpp.
-class LevelUI : public eng::Component {
+class LevelUI : public LevelHud {
  public:
   // ---- text widgets ----
   eng::Ref<eng::Text> LevelText;
@@ -187,19 +188,20 @@ class LevelUI : public eng::Component {
   void init();
 
   // ---- counters ----
-  void ShowMainLeveUi();
-  void SetSecord(std::int32_t Secord);
-  void SetBullText(std::int32_t bull);
-  void BullAnim();
-  void SetSpecialBullNum(std::int32_t num);
-  void HappyLevelMissBottle(std::int32_t item);
-  void ChangeLifeSilder(float havelife, float life);
-  void SetHitLife(float hitLife, const glm::vec3& pos);
+  void ShowMainLeveUi() override;
+  void SetSecord(std::int32_t Secord) override;
+  void SetBullText(std::int32_t bull) override;
+  void BullAnim() override;
+  void SetSpecialBullNum(std::int32_t num) override;
+  void HappyLevelMissBottle(std::int32_t item) override;
+  void ChangeLifeSilder(float havelife, float life) override;
+  void SetHitLife(float hitLife, const glm::vec3& pos) override;
   void SetBullInfiniteText(std::int32_t bull);
   void SetBoomText(std::int32_t boom);
-  void SetBoomNum();
-  void SetInfiniteBullNum();
-  void SetLaserNum();
+  void SetBoomNum() override;
+  void SetInfiniteBullNum() override;
+  void SetLaserNum() override;
+  void ShowInfiniteSlider(bool show) override;
 
   // ---- controls ----
   void playButtonSound();
@@ -217,20 +219,21 @@ class LevelUI : public eng::Component {
   void ChangeLevel();
 
   // ---- combo and score feedback ----
-  void SetContinuouNum(std::int32_t num);
-  void SetSpecicalContinuouNum(std::int32_t num);
-  void SetCrazyScord(std::int32_t num);
-  void SetDoubleGunScord(std::int32_t num);
+  void SetContinuouNum(std::int32_t num) override;
+  void SetSpecicalContinuouNum(std::int32_t num) override;
+  void SetCrazyScord(std::int32_t num) override;
+  void SetDoubleGunScord(std::int32_t num) override;
   void SetContinuouText();
   void MoveUp();
   void CountinuousAnim();
   void DoSpecialContinuouAnim(eng::Text* text, eng::Image* image, eng::GameObject* group);
 
   // ---- screens ----
-  void NextLevelAnim(std::int32_t AddBull);
+  void ShowFirstLevel() override;
+  void NextLevelAnim(std::int32_t AddBull) override;
   void NextLevel();
   void GameStart();
-  void ShowGameOverUI();
+  void ShowGameOverUI() override;
   void KeepLife();
   void BackToMain();
   void ReturnMain();
@@ -239,9 +242,9 @@ class LevelUI : public eng::Component {
   void UseBoom();
   void UseInFiniteBull();
   void UseLaser();
-  void ShowBombUI();
-  void ShowLaserUI();
-  void ShowUnUseButtle();
+  void ShowBombUI() override;
+  void ShowLaserUI() override;
+  void ShowUnUseButtle() override;
   void SetBomb();
   void SetLaser();
   void SetUnuseButtle();
@@ -257,16 +260,19 @@ class LevelUI : public eng::Component {
   void GetContinueKeep();
   // The pending next-level step: a level won while a pop-up was open shows its next-level
   // screen once the pop-up closes.
-  void ReleaseWaitingNextLevel();
+  void ReleaseWaitingNextLevel() override;
   eng::Routine InfiniteBullTimer();
   // The timer lives with this HUD: a game left while it runs must not carry bullets that never
   // run out into the game continued later.
   void EndInfiniteWithTheLevel();
   // Whether the gift pop-up is waiting to be opened.
   bool giftOpen() const { return isOpen; }
+  bool GiftShown() const override;
+  bool KeepComboOffered() const override;
+  void OfferBullets() override;
 
   // ---- special levels (LevelUIBonus.cpp) ----
-  void ShowSpecialAnim(std::int32_t type);
+  void ShowSpecialAnim(std::int32_t type) override;
   void SpecialAnimEnd();
   void ShowHappleyAnim();
   void ShowCrazyAnim();
@@ -274,10 +280,11 @@ class LevelUI : public eng::Component {
   void ChangeTime();
   void CrazyAnimEnd();
   void DoubleGunAnimEnd();
-  void StartTime();
+  void StartTime() override;
+  void ShowDoubleGunButtons() override;
   eng::Routine StartBowiTime();
   void ChangeValue(float value);
-  void ShowScoreAnim();
+  void ShowScoreAnim() override;
   void SetSpecialSecord(std::int32_t s1, std::int32_t s2, std::int32_t s3, std::int32_t s4);
   void DoAddScordAnim(std::int32_t i);
   eng::Routine AddSecordAnim(std::int32_t time);
@@ -287,26 +294,29 @@ class LevelUI : public eng::Component {
 
   // ---- props, offers and timers, as far as the rules need them now ----
   void RoteAnim(eng::Transform& transform);
-  void ShowGetContinueButton();
-  void MissContinueButton();
-  void GunExpiredPop();
+  void ShowGetContinueButton() override;
+  void MissContinueButton() override;
+  void GunExpiredPop() override;
   void HideGunExpired();
-  void CreatCrazy();
-  void CreatFreeze();
-  void ResetProp();
+  void CreatCrazy() override;
+  void CreatFreeze() override;
+  void ResetProp() override;
 
   // ---- the gun pop-up and the gun offer ----
-  void GunType(std::int32_t type);
+  void GunType(std::int32_t type) override;
   void SetGun();
   // The gun pop-up's "No thanks": the gun in hand stays, and play goes on.
   void CloseGunPop();
   void GetTestGun();
   void GetAdGun();
   // The gun the open gun pop-up shows, or none.
-  GunBase* offeredGun() const;
+  GunBase* offeredGun() const override;
+  bool GunOfferShown() const override;
+  void ShowGunOffer(bool show) override;
+  std::int32_t GunIndex(const GunBase& gun) const override;
 
   // The kind of the current or last special level: 0 happy, 1 crazy, 2 double gun.
-  std::int32_t specialType() const { return SpeciclType; }
+  std::int32_t specialType() const override { return SpeciclType; }
   // The happy-level countdown's next number.
   std::int32_t countdown() const { return time; }
   // The special timer's last value.

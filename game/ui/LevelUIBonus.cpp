@@ -119,6 +119,11 @@ void LevelUI::DoubleGunAnimEnd() {
   StartTime();
 }
 
+void LevelUI::ShowDoubleGunButtons() {
+  setShown(LeftButton, true);
+  setShown(RightButton, true);
+}
+
 // ---- timer ----
 
 void LevelUI::StartTime() {

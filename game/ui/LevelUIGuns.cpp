@@ -1,4 +1,5 @@
 // LevelUI, part four: the gun pop-up, the rewarded gun offer and the test-gun control.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -91,4 +92,20 @@ void LevelUI::GetAdGun() {
 
 GunBase* LevelUI::offeredGun() const {
   return SetGuns.get();
+}
+
+bool LevelUI::GunOfferShown() const {
+  const eng::GameObject* pop = GunPop.get();
+  return pop && pop->activeSelf();
+}
+
+void LevelUI::ShowGunOffer(bool show) {
+  setShown(GetGun, show);
+  if (eng::GameObject* button = GetGun.get(); button && show) RoteAnim(button->transform());
+}
+
+std::int32_t LevelUI::GunIndex(const GunBase& gun) const {
+  const auto at = std::find_if(guns.begin(), guns.end(),
+                               [&](const eng::Ref<GunBase>& g) { return g.get() == &gun; });
+  return at == guns.end() ? -1 : static_cast<std::int32_t>(at - guns.begin());
 }

@@ -170,6 +170,23 @@ void LevelUI::ShowUnUseButtle() {
   setShown(infinitePop, true);
 }
 
+bool LevelUI::GiftShown() const {
+  const eng::GameObject* pop = gift.get();
+  return pop && pop->activeSelf();
+}
+
+bool LevelUI::KeepComboOffered() const {
+  const eng::GameObject* button = GetContinue.get();
+  return button && button->activeSelf();
+}
+
+void LevelUI::OfferBullets() {
+  eng::GameObject* button = Getammo.get();
+  if (!button || button->activeSelf()) return;
+  button->setActive(true);
+  RoteAnim(button->transform());
+}
+
 void LevelUI::ReleaseWaitingNextLevel() {
   GameRule* r = rules();
   if (!r || !r->WaitPopClose) return;

@@ -77,6 +77,10 @@ void LevelUI::NextLevel() {
   if (GameRule* rules = this->rules()) rules->NextLevel();
 }
 
+void LevelUI::ShowFirstLevel() {
+  setAnimatorBool("GameOne", true);
+}
+
 void LevelUI::GameStart() {
   // As for NextLevel: the first of the control and the intro's end starts the level.
   if (!animatorBool("GameOne", true)) return;

@@ -6,20 +6,20 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/LevelHud.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
 #include "game/services/GameSound.h"
-#include "game/ui/LevelUI.h"
 
 void BowiControl::awake() {
   transform().setPosition(location);
   eng::Engine& engine = eng::engine();
   if (eng::GameObject* canvas = engine.find("UICanvas(Clone)")) {
-    levelUI = canvas->getComponentInChildren<LevelUI>();
+    levelUI = canvas->getComponentInChildren<LevelHud>();
   }
   // Our engine keeps a copy's template name, so the HUD the rules made is "UICanvas".
-  if (!levelUI) levelUI = engine.findObjectOfType<LevelUI>();
+  if (!levelUI) levelUI = engine.findObjectOfType<LevelHud>();
   if (!sprite) sprite = gameObject().getComponent<eng::SpriteRenderer>();
 }
 
@@ -35,7 +35,7 @@ void BowiControl::MoveToPosition() {
     BowiControl* bowi = self.get();
     if (!bowi) return;
     bowi->startDown = true;
-    if (LevelUI* ui = bowi->levelUI.get()) ui->StartTime();
+    if (LevelHud* ui = bowi->levelUI.get()) ui->StartTime();
   });
 }
 

@@ -12,7 +12,7 @@ class ParticleSystem;
 class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace eng
-class LevelUI;
+class LevelHud;
 
 // The falling object that closes a happy level: it comes down from the top once the thrown
 // bottles are over, every bullet knocks it back up and scores, and when the special timer runs
@@ -23,7 +23,7 @@ class BowiControl : public eng::Component {
   float downSpeed = 3.0f;
   bool startDown = false;
   eng::Ref<eng::Rigidbody2D> rigidbody2D;
-  eng::Ref<LevelUI> levelUI;
+  eng::Ref<LevelHud> levelUI;
   eng::Ref<eng::ParticleSystem> system;
   eng::Ref<eng::SpriteRenderer> sprite;
   std::string sparkPrefab;

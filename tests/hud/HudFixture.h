@@ -54,7 +54,7 @@ class HudFixture : public ::testing::Test {
     engine_.tick();
     rules = engine_.find("GameRule")->getComponent<GameRule>();
     ASSERT_NE(rules, nullptr);
-    ui = rules->UI.get();
+    ui = dynamic_cast<LevelUI*>(rules->hud());
     ASSERT_NE(ui, nullptr);
     state = GameInstance::instance.get();
     ASSERT_NE(state, nullptr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/core/events/GameEvents.h"
 #include "game/ui/LevelUI.h"
 #include "game/wheel/Roulette.h"
+#include "tests/rules/RecordingHud.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
@@ -80,6 +82,7 @@ class EngineFixture : public ::testing::Test {
   struct InstalledEngine : testsupport::HeadlessEngine {
     InstalledEngine() : HeadlessEngine(424242) {
       eng::TypeRegistry::registerType<AdRule>("AdRule");
+      eng::TypeRegistry::registerType<RecordingHud>("RecordingHud");
     }
   };
 
@@ -106,8 +109,10 @@ class RulesFixture : public EngineFixture {
     wheel = engine_.instantiate("Prefab/Wheel/Roulette")->getComponent<Roulette>();
     rules = engine_.createObject("GameRule")->addComponent<AdRule>();
     rules->roulette = wheel;
+    if (!canvas.empty()) rules->canvasPath = canvas;
     engine_.tick();
-    ui = rules->UI.get();
+    if (!canvas.empty()) return;
+    ui = dynamic_cast<LevelUI*>(rules->hud());
     ASSERT_NE(ui, nullptr);
   }
 
@@ -123,10 +128,23 @@ class RulesFixture : public EngineFixture {
     rules->AddSecord(score);
   }
 
+  // The HUD template the rules make at start-up; empty for the stand-in canvas.
+  std::string canvas;
   GameInstance* state = nullptr;
   Roulette* wheel = nullptr;
   AdRule* rules = nullptr;
   LevelUI* ui = nullptr;
+};
+
+// The rules against a HUD that records their calls, with no canvas.
+class HudCallsFixture : public RulesFixture {
+ protected:
+  HudCallsFixture() { canvas = "Prefab/RecordingHud"; }
+  RecordingHud& recorded() {
+    auto* hud = dynamic_cast<RecordingHud*>(rules->hud());
+    if (!hud) throw std::logic_error("the rules made no recording HUD");
+    return *hud;
+  }
 };
 
 }  // namespace rulestest

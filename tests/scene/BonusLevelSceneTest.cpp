@@ -62,7 +62,7 @@ class SpecialLevelScene : public GameFlow {
   }
 
   Roulette* wheel() { return rule()->roulette.get(); }
-  LevelUI* ui() { return rule()->UI.get(); }
+  LevelUI* ui() { return dynamic_cast<LevelUI*>(rule()->hud()); }
   bool resultShown() { return isActive("SpecialScorePanel"); }
 
   // A thrown bottle that a bullet fired now would meet over the gun: the bullet (100 units a
