@@ -121,6 +121,24 @@ class GameRule : public eng::Component {
   static std::string GunLogName(const std::string& gunPath);
 
   // ---- gifts and props (GameRuleProps.cpp) ----
+  // The three props the player keeps in stock.
+  enum class Prop : std::uint8_t { Bomb, Infinite, Laser };
+  // What a press on a prop's button comes to.
+  enum class PropUse : std::uint8_t {
+    None,   // nothing: no stock and no offer to make, or the prop does not apply now
+    Used,   // one was taken from the stock, and the rules' part of it is done
+    Offer,  // the stock is empty and a rewarded offer of one may be made
+  };
+  // The one place a prop is decided: whether it may be used now or offered, and what that
+  // costs. A use spends one from the saved stock, logs it and runs the prop's rule (infinite
+  // bullets start, the laser sight shows); an offer is allowed while the stock is empty and
+  // fewer than two offers of it were taken this game. The HUD shows what follows.
+  PropUse UseProp(Prop prop);
+  // One more of a prop in the saved stock: from the gift's pop-up, or as an offer's reward
+  // (which counts against the offer limit).
+  void GainProp(Prop prop, bool fromOffer);
+  // The log's name of a prop ("bomb", "infinite", "laser").
+  static const char* PropName(Prop prop);
   void SetGift();
   void ShowUnuseButtle();
   void ShowBombUI();

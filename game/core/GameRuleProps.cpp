@@ -9,6 +9,7 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/PlayerSaver.h"
 #include "game/core/WeightList.h"
 #include "game/core/events/PropEvent.h"
 #include "game/services/EventLog.h"
@@ -24,6 +25,63 @@ void playOneShot(const std::string& name) {
 }
 
 }  // namespace
+
+// ---- the props' stock ----
+
+namespace {
+
+struct PropRow {
+  const char* name;
+  const std::string& key;
+  std::int32_t GameInstance::*offersTaken;
+};
+
+const PropRow& propRow(GameRule::Prop prop) {
+  static const PropRow rows[] = {
+      {"bomb", PlayerSaver::BOOMNUM, &GameInstance::CanGetBoomNum},
+      {"infinite", PlayerSaver::INFINTEBULLNUM, &GameInstance::CanGetInfiniteBullNum},
+      {"laser", PlayerSaver::LASERNUM, &GameInstance::CanGetLaserNum},
+  };
+  return rows[static_cast<std::size_t>(prop)];
+}
+
+}  // namespace
+
+const char* GameRule::PropName(Prop prop) {
+  return propRow(prop).name;
+}
+
+GameRule::PropUse GameRule::UseProp(Prop prop) {
+  const PropRow& row = propRow(prop);
+  const std::int32_t stock = PlayerSaver::GetInt(row.key);
+  // Infinite bullets mean nothing on a level whose bullets are unlimited or spent already.
+  const bool applies = prop != Prop::Infinite || BullNum > 0;
+  if (stock > 0 && applies) {
+    PlayerSaver::SaveInt(row.key, stock - 1);
+    EventLog::Write("prop_used", {{"prop", row.name}});
+    if (prop == Prop::Infinite) SetUnuseButtle();
+    if (prop == Prop::Laser) UseLaser();
+    return PropUse::Used;
+  }
+  const GameInstance* state = GameInstance::instance.get();
+  if (!state || state->*row.offersTaken > 1 || !RewardVideoAvailable() || stock != 0) {
+    return PropUse::None;
+  }
+  return PropUse::Offer;
+}
+
+void GameRule::GainProp(Prop prop, bool fromOffer) {
+  const PropRow& row = propRow(prop);
+  if (fromOffer) {
+    if (GameInstance* state = GameInstance::instance.get()) ++(state->*row.offersTaken);
+  }
+  PlayerSaver::SaveInt(row.key, PlayerSaver::GetInt(row.key) + 1);
+  if (fromOffer) {
+    EventLog::Write("offer_taken", {{"offer", row.name}});
+  } else {
+    EventLog::Write("prop_claimed", {{"prop", row.name}});
+  }
+}
 
 // ---- the gift ----
 
@@ -41,17 +99,18 @@ void GameRule::SetGift() {
     return;
   }
   if (k == 0) {
-    static const char* const kProps[] = {"infinite", "bomb", "laser"};
-    const std::int32_t prop = eng::engine().random().range(0, 3);
-    EventLog::Write("gift_opened", {{"outcome", "prop"}, {"prop", kProps[prop]}});
+    // The gift's own order of the props, which its draw depends on.
+    static const Prop kGiftProps[] = {Prop::Infinite, Prop::Bomb, Prop::Laser};
+    const Prop prop = kGiftProps[eng::engine().random().range(0, 3)];
+    EventLog::Write("gift_opened", {{"outcome", "prop"}, {"prop", PropName(prop)}});
     switch (prop) {
-      case 0:
+      case Prop::Infinite:
         ShowUnuseButtle();
         break;
-      case 1:
+      case Prop::Bomb:
         ShowBombUI();
         break;
-      default:
+      case Prop::Laser:
         ShowLaserUI();
         break;
     }

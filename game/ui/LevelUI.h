@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "game/core/GameRule.h"
 #include "game/core/LevelHud.h"
 #include "game/ui/BonusResult.h"
 
@@ -342,12 +343,13 @@ class LevelUI : public LevelHud {
   // Rewarded offers: whether one can be made, and showing one whose reward runs `grant`.
   bool offerAvailable() const;
   void showOffer(std::function<void()> grant);
-  // One more of a prop in its saved stock, from a claim pop-up or an offer; `event` and
-  // `field` name the log line that records it.
-  void addProp(const std::string& key, const char* prop, const char* event, const char* field);
-  void claimProp(const eng::Ref<eng::GameObject>& pop, const std::string& key, const char* prop);
-  void declineProp(const eng::Ref<eng::GameObject>& pop, const char* prop);
-  void refreshProp(const std::string& key);
+  // A prop's button, its gift pop-up taken or turned down: `pop` is its pop-up and `counter`
+  // its counter's refresh.
+  void useProp(GameRule::Prop prop, const std::string& soundPath,
+               const eng::Ref<eng::GameObject>& pop, void (LevelUI::*counter)());
+  void claimProp(const eng::Ref<eng::GameObject>& pop, GameRule::Prop prop,
+                 void (LevelUI::*counter)());
+  void declineProp(const eng::Ref<eng::GameObject>& pop, GameRule::Prop prop);
   void effect(const std::string& path);
   void showKindScreen(const char* flag, const std::string& music);
   static void reflectSpecial(eng::TypeBuilder<LevelUI>& t);

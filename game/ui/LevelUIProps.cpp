@@ -27,9 +27,6 @@ using namespace hud;
 
 namespace {
 
-const char* const kBomb = "bomb";
-const char* const kInfinite = "infinite";
-const char* const kLaser = "laser";
 const std::string kBoomPrefab = "Prefab/Boom";
 
 void resumePlay() {
@@ -102,60 +99,44 @@ void LevelUI::GetContinueKeep() {
 
 // ---- prop counters and claims ----
 
-void LevelUI::refreshProp(const std::string& key) {
-  if (key == PlayerSaver::BOOMNUM) {
-    SetBoomNum();
-  } else if (key == PlayerSaver::INFINTEBULLNUM) {
-    SetInfiniteBullNum();
-  } else {
-    SetLaserNum();
-  }
-}
-
-void LevelUI::addProp(const std::string& key, const char* prop, const char* event,
-                      const char* field) {
-  PlayerSaver::SaveInt(key, PlayerSaver::GetInt(key) + 1);
-  EventLog::Write(event, {{field, prop}});
-}
-
-void LevelUI::claimProp(const eng::Ref<eng::GameObject>& pop, const std::string& key,
-                        const char* prop) {
+void LevelUI::claimProp(const eng::Ref<eng::GameObject>& pop, GameRule::Prop prop,
+                        void (LevelUI::*counter)()) {
   setShown(pop, false);
-  addProp(key, prop, "prop_claimed", "prop");
+  if (GameRule* r = rules()) r->GainProp(prop, false);
   resumePlay();
-  refreshProp(key);
+  (this->*counter)();
   ReleaseWaitingNextLevel();
 }
 
 void LevelUI::SetBomb() {
-  claimProp(BombPop, PlayerSaver::BOOMNUM, kBomb);
+  claimProp(BombPop, GameRule::Prop::Bomb, &LevelUI::SetBoomNum);
 }
 
 void LevelUI::SetLaser() {
-  claimProp(LaserPop, PlayerSaver::LASERNUM, kLaser);
+  claimProp(LaserPop, GameRule::Prop::Laser, &LevelUI::SetLaserNum);
 }
 
 void LevelUI::SetUnuseButtle() {
-  claimProp(infinitePop, PlayerSaver::INFINTEBULLNUM, kInfinite);
+  claimProp(infinitePop, GameRule::Prop::Infinite, &LevelUI::SetInfiniteBullNum);
 }
 
-void LevelUI::declineProp(const eng::Ref<eng::GameObject>& pop, const char* prop) {
+void LevelUI::declineProp(const eng::Ref<eng::GameObject>& pop, GameRule::Prop prop) {
   setShown(pop, false);
-  EventLog::Write("prop_declined", {{"prop", prop}});
+  EventLog::Write("prop_declined", {{"prop", GameRule::PropName(prop)}});
   resumePlay();
   ReleaseWaitingNextLevel();
 }
 
 void LevelUI::CloseBombPop() {
-  declineProp(BombPop, kBomb);
+  declineProp(BombPop, GameRule::Prop::Bomb);
 }
 
 void LevelUI::CloseLaserPop() {
-  declineProp(LaserPop, kLaser);
+  declineProp(LaserPop, GameRule::Prop::Laser);
 }
 
 void LevelUI::CloseInfinitePop() {
-  declineProp(infinitePop, kInfinite);
+  declineProp(infinitePop, GameRule::Prop::Infinite);
 }
 
 void LevelUI::ShowBombUI() {
@@ -197,74 +178,47 @@ void LevelUI::ReleaseWaitingNextLevel() {
 
 // ---- using the props ----
 
-void LevelUI::UseBoom() {
-  const int stock = PlayerSaver::GetInt(PlayerSaver::BOOMNUM);
-  if (stock > 0) {
-    if (GameSound* s = sound()) s->PlayOneShot(BoomSoundPath);
-    PlayerSaver::SaveInt(PlayerSaver::BOOMNUM, stock - 1);
-    EventLog::Write("prop_used", {{"prop", kBomb}});
-    // The template places the bomb and sets it off; a missing one costs the bomb, as a dud.
-    eng::Engine::guard("LevelUI.UseBoom", [] { eng::engine().instantiate(kBoomPrefab); });
-    SetBoomNum();
-    return;
+// The rules decide and spend; what is left here is what the player sees and hears.
+void LevelUI::useProp(GameRule::Prop prop, const std::string& soundPath,
+                      const eng::Ref<eng::GameObject>& pop, void (LevelUI::*counter)()) {
+  GameRule* r = rules();
+  if (!r) return;
+  switch (r->UseProp(prop)) {
+    case GameRule::PropUse::None:
+      return;
+    case GameRule::PropUse::Used:
+      if (GameSound* s = sound()) s->PlayOneShot(soundPath);
+      if (prop == GameRule::Prop::Bomb) {
+        // The template places the bomb and sets it off; a missing one costs the bomb, as a dud.
+        eng::Engine::guard("LevelUI.UseBoom", [] { eng::engine().instantiate(kBoomPrefab); });
+      } else if (prop == GameRule::Prop::Infinite) {
+        setShown(bullSlider, true);
+        eng::engine().startRoutine(this, "InfiniteBullTimer", InfiniteBullTimer());
+      }
+      (this->*counter)();
+      return;
+    case GameRule::PropUse::Offer:
+      showOffer([this, prop, pop, counter] {
+        if (GameRule* rules = this->rules()) rules->GainProp(prop, true);
+        setShown(pop, false);
+        resumePlay();
+        (this->*counter)();
+        ReleaseWaitingNextLevel();
+      });
+      return;
   }
-  GameInstance* state = GameInstance::instance.get();
-  if (!state || state->CanGetBoomNum > 1 || !offerAvailable() || stock != 0) return;
-  showOffer([this] {
-    if (GameInstance* s = GameInstance::instance.get()) ++s->CanGetBoomNum;
-    addProp(PlayerSaver::BOOMNUM, kBomb, "offer_taken", "offer");
-    setShown(BombPop, false);
-    resumePlay();
-    SetBoomNum();
-    ReleaseWaitingNextLevel();
-  });
+}
+
+void LevelUI::UseBoom() {
+  useProp(GameRule::Prop::Bomb, BoomSoundPath, BombPop, &LevelUI::SetBoomNum);
 }
 
 void LevelUI::UseInFiniteBull() {
-  const int stock = PlayerSaver::GetInt(PlayerSaver::INFINTEBULLNUM);
-  GameRule* r = rules();
-  if (stock > 0 && r && r->BullNum > 0) {
-    if (GameSound* s = sound()) s->PlayOneShot(BullSoundPath);
-    PlayerSaver::SaveInt(PlayerSaver::INFINTEBULLNUM, stock - 1);
-    EventLog::Write("prop_used", {{"prop", kInfinite}});
-    r->SetUnuseButtle();
-    setShown(bullSlider, true);
-    eng::engine().startRoutine(this, "InfiniteBullTimer", InfiniteBullTimer());
-    SetInfiniteBullNum();
-    return;
-  }
-  GameInstance* state = GameInstance::instance.get();
-  if (!state || state->CanGetInfiniteBullNum > 1 || !offerAvailable() || stock != 0) return;
-  showOffer([this] {
-    if (GameInstance* s = GameInstance::instance.get()) ++s->CanGetInfiniteBullNum;
-    addProp(PlayerSaver::INFINTEBULLNUM, kInfinite, "offer_taken", "offer");
-    setShown(infinitePop, false);
-    resumePlay();
-    SetInfiniteBullNum();
-    ReleaseWaitingNextLevel();
-  });
+  useProp(GameRule::Prop::Infinite, BullSoundPath, infinitePop, &LevelUI::SetInfiniteBullNum);
 }
 
 void LevelUI::UseLaser() {
-  const int stock = PlayerSaver::GetInt(PlayerSaver::LASERNUM);
-  if (stock > 0) {
-    if (GameSound* s = sound()) s->PlayOneShot(LaserSoundPath);
-    PlayerSaver::SaveInt(PlayerSaver::LASERNUM, stock - 1);
-    EventLog::Write("prop_used", {{"prop", kLaser}});
-    if (GameRule* r = rules()) r->UseLaser();
-    SetLaserNum();
-    return;
-  }
-  GameInstance* state = GameInstance::instance.get();
-  if (!state || state->CanGetLaserNum > 1 || !offerAvailable() || stock != 0) return;
-  showOffer([this] {
-    if (GameInstance* s = GameInstance::instance.get()) ++s->CanGetLaserNum;
-    addProp(PlayerSaver::LASERNUM, kLaser, "offer_taken", "offer");
-    setShown(LaserPop, false);
-    resumePlay();
-    SetLaserNum();
-    ReleaseWaitingNextLevel();
-  });
+  useProp(GameRule::Prop::Laser, LaserSoundPath, LaserPop, &LevelUI::SetLaserNum);
 }
 
 eng::Routine LevelUI::InfiniteBullTimer() {
