@@ -125,10 +125,8 @@ struct Result {
 // Runs the whole workload, with bullets (W) or the wheel alone (W0).
 inline Result run(bool withBullets) {
   eng::Engine e;
-  eng::AppOptions options;
-  options.headless = true;
-  eng::installInputModule(e, options);
-  eng::installPhysicsModule(e, options);
+  eng::installInputModule(e);
+  eng::installPhysicsModule(e);
   registerTypes();
   e.setTargetFrameRate(120);
   eng::PhysicsWorld& world = *e.system<eng::PhysicsWorld>();

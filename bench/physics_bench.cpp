@@ -30,10 +30,8 @@ struct Hits : eng::Component {
 };
 
 void buildScene(eng::Engine& e, int bottles, int bullets) {
-  eng::AppOptions options;
-  options.headless = true;
-  eng::installInputModule(e, options);
-  eng::installPhysicsModule(e, options);
+  eng::installInputModule(e);
+  eng::installPhysicsModule(e);
   e.setTargetFrameRate(120);
   eng::PhysicsWorld& world = *e.system<eng::PhysicsWorld>();
   world.setGravity({0.0f, 0.0f});

@@ -1,11 +1,12 @@
+#include "engine/anim/AnimationModule.h"
+
 #include "engine/anim/AnimProperty.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/app/Modules.h"
 
 namespace eng {
 
-void installAnimationModule(Engine& engine, const AppOptions&) {
+void installAnimationModule(Engine& engine) {
   TypeRegistry::registerType<Animator>("Animator");
   AnimProperties::addTransformProperties();
   engine.addSystem(std::make_unique<AnimationSystem>());

@@ -3,13 +3,13 @@
 namespace eng {
 
 void installAllModules(Engine& engine, const AppOptions& options) {
-  installInputModule(engine, options);
-  installPhysicsModule(engine, options);
-  installRenderModule(engine, options);
-  installTweenModule(engine, options);
-  installAnimationModule(engine, options);
-  installAudioModule(engine, options);
-  installUiModule(engine, options);
+  installInputModule(engine);
+  installPhysicsModule(engine);
+  installRenderModule(engine);
+  installTweenModule(engine);
+  installAnimationModule(engine);
+  installAudioModule(engine, options.headless);
+  installUiModule(engine);
 }
 
 }  // namespace eng

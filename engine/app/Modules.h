@@ -1,21 +1,19 @@
 #pragma once
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/app/AppOptions.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UiModule.h"
 
 namespace eng {
 
-// Each engine module registers its component types and installs its systems. They are
-// installed in this order, which is also the order their systems run within a phase.
-void installInputModule(Engine& engine, const AppOptions& options);
-void installPhysicsModule(Engine& engine, const AppOptions& options);
-void installRenderModule(Engine& engine, const AppOptions& options);
-void installTweenModule(Engine& engine, const AppOptions& options);
-void installAnimationModule(Engine& engine, const AppOptions& options);
-void installAudioModule(Engine& engine, const AppOptions& options);
-void installUiModule(Engine& engine, const AppOptions& options);
-
-// All of the above, in order: what the game and the scene tests use.
+// Every engine module, each from its own folder's install function, in this order, which is
+// also the order their systems run within a phase: what the game and the scene tests use.
 void installAllModules(Engine& engine, const AppOptions& options);
 
 }  // namespace eng

@@ -1,11 +1,12 @@
+#include "engine/input/InputModule.h"
+
 #include <memory>
 
-#include "engine/app/Modules.h"
 #include "engine/input/Input.h"
 
 namespace eng {
 
-void installInputModule(Engine& engine, const AppOptions&) {
+void installInputModule(Engine& engine) {
   if (!engine.system<Input>()) engine.addSystem(std::make_unique<Input>(engine));
 }
 

@@ -1,6 +1,7 @@
+#include "engine/physics/PhysicsModule.h"
+
 #include <memory>
 
-#include "engine/app/Modules.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider.h"
@@ -12,7 +13,7 @@
 
 namespace eng {
 
-void installPhysicsModule(Engine& engine, const AppOptions&) {
+void installPhysicsModule(Engine& engine) {
   TypeRegistry::registerType<PhysicsMaterial2D>("PhysicsMaterial2D");
   TypeRegistry::registerType<Rigidbody2D>("Rigidbody2D");
   TypeRegistry::registerType<Collider>("Collider");

@@ -1,4 +1,5 @@
-#include "engine/app/Modules.h"
+#include "engine/render/RenderModule.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
@@ -9,7 +10,7 @@
 
 namespace eng {
 
-void installRenderModule(Engine& engine, const AppOptions&) {
+void installRenderModule(Engine& engine) {
   TypeRegistry::registerType<Renderer>("Renderer");
   TypeRegistry::registerType<SpriteRenderer>("SpriteRenderer");
   TypeRegistry::registerType<LineRenderer>("LineRenderer");

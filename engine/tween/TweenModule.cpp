@@ -1,9 +1,10 @@
-#include "engine/app/Modules.h"
+#include "engine/tween/TweenModule.h"
+
 #include "engine/tween/TweenSystem.h"
 
 namespace eng {
 
-void installTweenModule(Engine& engine, const AppOptions&) {
+void installTweenModule(Engine& engine) {
   engine.addSystem(std::make_unique<TweenSystem>(engine));
 }
 

@@ -1,5 +1,6 @@
+#include "engine/ui/UiModule.h"
+
 #include "engine/anim/AnimProperty.h"
-#include "engine/app/Modules.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -53,7 +54,7 @@ void addAnimProperties() {
 
 }  // namespace
 
-void installUiModule(Engine& engine, const AppOptions&) {
+void installUiModule(Engine& engine) {
   TypeRegistry::registerType<SpriteRect>("SpriteRect");
   TypeRegistry::registerType<Canvas>("Canvas");
   TypeRegistry::registerType<UiRect>("UiRect");

@@ -93,7 +93,7 @@ class AnimatorTest : public ::testing::Test {
     eng::StateMachineBehaviour::registerType<ClearRequest>("AnimTestClearRequest");
     journal().clear();
     engine.setTargetFrameRate(120);
-    eng::installAnimationModule(engine, {});
+    eng::installAnimationModule(engine);
     static std::atomic<int> serial{0};
     root = std::filesystem::temp_directory_path() /
            ("anim_tests_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));

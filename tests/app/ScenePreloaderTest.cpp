@@ -89,8 +89,7 @@ TEST_F(ScenePreloaderTest, WhatTheGameAddsIsFollowedLikeTheScenesOwnData) {
 // Loading the scene reads its pictures before its objects are built: nothing is left for the
 // first frame (here without a device, their sizes).
 TEST_F(ScenePreloaderTest, LoadingTheSceneReadsItsPicturesFirst) {
-  eng::AppOptions options;
-  eng::installRenderModule(engine, options);
+  eng::installRenderModule(engine);
   engine.addSystem(std::make_unique<eng::ScenePreloader>(engine));
   std::vector<std::string> read;
   engine.resources().setLoadListener([&](std::string_view kind, std::string_view path) {

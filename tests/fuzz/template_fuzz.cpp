@@ -13,10 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   static eng::Engine* engine = [] {
     auto* e = new eng::Engine();
-    eng::AppOptions options;
-    options.headless = true;
-    eng::installInputModule(*e, options);
-    eng::installPhysicsModule(*e, options);
+    eng::installInputModule(*e);
+    eng::installPhysicsModule(*e);
     registerGameTypes();
     return e;
   }();

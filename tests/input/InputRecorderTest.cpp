@@ -36,7 +36,7 @@ struct Rig {
   eng::Input* input = nullptr;
   BackCounter* back = nullptr;
   Rig() {
-    eng::installInputModule(engine, eng::AppOptions{});
+    eng::installInputModule(engine);
     engine.setTargetFrameRate(120);
     input = engine.system<eng::Input>();
     input->setScreenSize(eng::AppOptions::kDesignWidth, eng::AppOptions::kDesignHeight);

@@ -15,7 +15,7 @@ using eng::TouchPhase;
 class InputTest : public ::testing::Test {
  protected:
   InputTest() {
-    eng::installInputModule(engine, eng::AppOptions{});
+    eng::installInputModule(engine);
     engine.setTargetFrameRate(120);
     input = engine.system<eng::Input>();
     input->setScreenSize(800, 600);

@@ -25,10 +25,8 @@ struct PhysicsScene {
   eng::PhysicsWorld* world = nullptr;
 
   PhysicsScene() {
-    eng::AppOptions options;
-    options.headless = true;
-    eng::installInputModule(engine, options);
-    eng::installPhysicsModule(engine, options);
+    eng::installInputModule(engine);
+    eng::installPhysicsModule(engine);
     engine.setTargetFrameRate(120);
     world = engine.system<eng::PhysicsWorld>();
   }

@@ -36,9 +36,8 @@ class RenderFixture : public ::testing::Test {
     writePng(root_ / "Sprites/Test/stripes.png", 4, 1,
              [](int x, int) { return x < 2 ? 0xFFFF0000u : 0xFF0000FFu; });
     engine.resources().addRoot(root_, true);
-    eng::AppOptions options;
-    eng::installRenderModule(engine, options);
-    eng::installTweenModule(engine, options);
+    eng::installRenderModule(engine);
+    eng::installTweenModule(engine);
     engine.setTargetFrameRate(120);
     render = engine.system<eng::RenderSystem>();
   }

@@ -19,9 +19,8 @@ namespace tween = eng::tween;
 class TweenTest : public ::testing::Test {
  protected:
   TweenTest() {
-    eng::AppOptions options;
-    eng::installRenderModule(engine, options);
-    eng::installTweenModule(engine, options);
+    eng::installRenderModule(engine);
+    eng::installTweenModule(engine);
     engine.setTargetFrameRate(120);
   }
   // Ticks until `done` holds (at most `limit` ticks); returns the tick count it took.

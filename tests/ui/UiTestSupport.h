@@ -73,12 +73,11 @@ class UiFixture : public ::testing::Test {
     engine.resources().addRoot(root_, true);
     eng::TypeRegistry::registerType<ClickReceiver>("ClickReceiver");
     eng::TypeRegistry::registerType<OverUiProbe>("OverUiProbe");
-    eng::AppOptions options;
-    eng::installInputModule(engine, options);
-    eng::installRenderModule(engine, options);
-    eng::installTweenModule(engine, options);
-    eng::installAnimationModule(engine, options);
-    eng::installUiModule(engine, options);
+    eng::installInputModule(engine);
+    eng::installRenderModule(engine);
+    eng::installTweenModule(engine);
+    eng::installAnimationModule(engine);
+    eng::installUiModule(engine);
     engine.setTargetFrameRate(120);
     render = engine.system<eng::RenderSystem>();
     input = engine.system<eng::Input>();

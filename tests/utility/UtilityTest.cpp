@@ -28,9 +28,8 @@ class Lonely : public SceneSingleton<Lonely> {
 class UtilityTest : public ::testing::Test {
  protected:
   UtilityTest() {
-    eng::AppOptions options;
-    eng::installPhysicsModule(engine, options);
-    eng::installRenderModule(engine, options);
+    eng::installPhysicsModule(engine);
+    eng::installRenderModule(engine);
     eng::TypeRegistry::registerType<Lonely>("Lonely");
     engine.setTargetFrameRate(120);
     Lonely::s_Instance.reset();
