@@ -11,6 +11,7 @@
 #include "game/core/GameProgress.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/core/PlayController.h"
+#include "game/core/SpecialKind.h"
 #include "game/core/events/BoomEvent.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
@@ -467,21 +468,21 @@ void GameRule::ToNextLevel() {
     if (L > 0 && (L + 1) % 5 == 0 && !isSpaiclLevel) {
       isSpaiclLevel = true;
       const DataClass::Specialstagetable& srow = SpecialRow((L + 1) / 5 - 1);
-      switch (srow.type) {
-        case 0:
+      switch (SpecialKindOf(srow.type)) {
+        case SpecialKind::Happy:
           if (LevelHud* ui = hud()) ui->ShowSpecialAnim(0);
           SpecialBullnum = 120;
           if (LevelHud* ui = hud()) ui->SetSpecialBullNum(SpecialBullnum);
           if (Roulette* wheel = roulette.get()) wheel->MoveToTopAnim();
           break;
-        case 1:
+        case SpecialKind::Crazy:
           SpecialBullnum = -1;
           if (LevelHud* ui = hud()) {
             ui->ShowSpecialAnim(1);
             ui->SetCrazyScord(state ? state->Secord : 0);
           }
           break;
-        case 2:
+        case SpecialKind::DoubleGun:
           if (LevelHud* ui = hud()) ui->ShowSpecialAnim(2);
           SpecialBullnum = -1;
           if (LevelHud* ui = hud()) ui->SetDoubleGunScord(state ? state->Secord : 0);

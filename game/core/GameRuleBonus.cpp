@@ -8,24 +8,12 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/SpecialKind.h"
 #include "game/core/events/LifeEvent.h"
 #include "game/services/EventLog.h"
 #include "game/wheel/Roulette.h"
 
 namespace {
-
-const char* kindName(std::int32_t type) {
-  switch (type) {
-    case 0:
-      return "happy";
-    case 1:
-      return "crazy";
-    case 2:
-      return "double_gun";
-    default:
-      return "unknown";
-  }
-}
 
 glm::vec3 worldPosition(const eng::Ref<eng::GameObject>& mark) {
   const eng::GameObject* o = mark.get();
@@ -48,7 +36,7 @@ void GameRule::startSpecialLevel() {
   if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
   const auto row = static_cast<std::int32_t>(
       RowIndex((state ? state->Level : 0) / 5, date.specialstables.size()));
-  EventLog::Write("special_start", {{"kind", kindName(SpecialRow(row).type)}, {"row", row}});
+  EventLog::Write("special_start", {{"kind", SpecialKindName(SpecialRow(row).type)}, {"row", row}});
   wheel->initSpactiLevel(row);
   BottleNum = wheel->TargetCount();
   SpecialAllButtleNum = wheel->TargetCount();

@@ -17,6 +17,7 @@
 #include "game/core/LevelHud.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
+#include "game/core/SpecialKind.h"
 #include "game/weapons/GatlingGun.h"
 #include "game/weapons/GunBase.h"
 #include "game/wheel/DoubleGunTarget.h"
@@ -222,7 +223,7 @@ void AutoPlayer::watchSpecialEnd() {
   if (wasSpecial_ && !rule->isSpaiclLevel) {
     const LevelHud* ui = rule->hud();
     const std::int32_t kind = ui ? ui->specialType() : -1;
-    const char* name = kind == 0 ? "happy" : kind == 1 ? "crazy" : kind == 2 ? "double_gun" : "?";
+    const char* name = IsSpecialKind(kind) ? SpecialKindName(kind) : "?";
     specials_.push_back({name, rule->SpecialScord});
     std::printf("special level %s: total %d\n", name, rule->SpecialScord);
     std::fflush(stdout);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/SpecialKind.h"
+
 namespace BonusResult {
 
 namespace {
@@ -25,8 +27,8 @@ std::int32_t CrazyTimePart(float lassTime) {
 
 Values Compute(std::int32_t kind, const Counters& c) {
   Values v;
-  switch (kind) {
-    case 0: {
+  switch (SpecialKindOf(kind)) {
+    case SpecialKind::Happy: {
       const std::int32_t bullets = std::max(0, c.BeforeBowiNum - 40 * c.MissBottleNum);
       v.s1 = std::max(0, c.SpecialBottleNum * 20 + (c.SpecialBowiNum + bullets) * 10);
       v.s2 = c.SpecialBottleNum;
@@ -35,7 +37,7 @@ Values Compute(std::int32_t kind, const Counters& c) {
       v.known = true;
       break;
     }
-    case 1: {
+    case SpecialKind::Crazy: {
       const std::int32_t time = CrazyTimePart(c.lassTime);
       const std::int32_t bottles = share(c.SpecialBottleNum, c.SpecialAllButtleNum, 1000.0);
       v.s1 = time + bottles;
@@ -45,7 +47,7 @@ Values Compute(std::int32_t kind, const Counters& c) {
       v.known = true;
       break;
     }
-    case 2: {
+    case SpecialKind::DoubleGun: {
       const std::int32_t bottles = c.SpecialBottleNum * 30;
       v.s1 = c.SpecialScord + bottles + c.SpecialTagScord;
       v.s2 = c.SpecialTagScord;
@@ -61,14 +63,14 @@ Values Compute(std::int32_t kind, const Counters& c) {
 }
 
 Rows Format(std::int32_t kind, const Values& v) {
-  switch (kind) {
-    case 0:
+  switch (SpecialKindOf(kind)) {
+    case SpecialKind::Happy:
       return {"Scord:", std::to_string(v.s2 * 20), std::to_string(v.s3 * 10),
               std::to_string(v.s4 * 10)};
-    case 1:
+    case SpecialKind::Crazy:
       return {"Time bonus:", std::to_string(v.s2), std::to_string(v.s3) + "%",
               std::to_string(v.s4)};
-    case 2:
+    case SpecialKind::DoubleGun:
       return {"Premiums:", std::to_string(v.s2), std::to_string(v.s3), std::to_string(v.s4)};
     default:
       return {};

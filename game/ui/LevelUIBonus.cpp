@@ -13,6 +13,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/SpecialKind.h"
 #include "game/services/EventLog.h"
 #include "game/services/GameSound.h"
 #include "game/services/MobileHapticManager.h"
@@ -24,19 +25,6 @@
 using namespace hud;
 
 namespace {
-
-const char* kindName(std::int32_t kind) {
-  switch (kind) {
-    case 0:
-      return "happy";
-    case 1:
-      return "crazy";
-    case 2:
-      return "double_gun";
-    default:
-      return "unknown";
-  }
-}
 
 void showMainHud(LevelUI& ui, bool shown) {
   if (eng::Transform* group = ui.transform().find("MainLeveUi")) {
@@ -64,14 +52,14 @@ void LevelUI::ShowSpecialAnim(std::int32_t type) {
 
 void LevelUI::SpecialAnimEnd() {
   showMainHud(*this, false);
-  switch (SpeciclType) {
-    case 0:
+  switch (SpecialKindOf(SpeciclType)) {
+    case SpecialKind::Happy:
       ShowHappleyAnim();
       break;
-    case 1:
+    case SpecialKind::Crazy:
       ShowCrazyAnim();
       break;
-    case 2:
+    case SpecialKind::DoubleGun:
       ShowDoubleGunAnim();
       break;
     default:
@@ -243,7 +231,7 @@ void LevelUI::Continue() {
     SetSecord(state->Secord);
   }
   const BonusResult::Counters& c = resultCounters_;
-  EventLog::Write("special_result", {{"kind", kindName(SpeciclType)},
+  EventLog::Write("special_result", {{"kind", SpecialKindName(SpeciclType)},
                                      {"SpecialBottleNum", c.SpecialBottleNum},
                                      {"SpecialBowiNum", c.SpecialBowiNum},
                                      {"BeforeBowiNum", c.BeforeBowiNum},

@@ -20,6 +20,7 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/SpecialKind.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
 #include "game/wheel/BowiControl.h"
@@ -283,14 +284,14 @@ void Roulette::initSpactiLevel(std::int32_t level) {
   if (smallRou) smallRou->GameIsStart = true;
   const std::int32_t type = specialRow(level).type;
   initSpeed(level);
-  switch (type) {
-    case 0:
+  switch (SpecialKindOf(type)) {
+    case SpecialKind::Happy:
       InitHappyLevel(level);
       break;
-    case 1:
+    case SpecialKind::Crazy:
       InitCrazyLevel(level);
       break;
-    case 2:
+    case SpecialKind::DoubleGun:
       InitDoubleGunLevel(level);
       break;
     default:
