@@ -33,10 +33,13 @@ class Roulette;
 // and ask it for screens; the canvas's buttons and animation events call back into it.
 //
 // One class, one file per area so none of them grows past reading size: LevelUI.cpp (start-up,
-// counters, controls, combo feedback), LevelUIScreens.cpp (level-end and game-over screens),
-// LevelUIPopups.cpp (props, offers, gift pop-ups, timers), LevelUIGuns.cpp (the gun pop-up,
-// the gun offer and the test-gun control), LevelUIBonus.cpp (the special levels' intro,
-// kind screens, timer and result); LevelUIWidgets.h holds the small widget helpers they share.
+// counters, controls, combo feedback), LevelUIScreens.cpp (first-level, level-end and game-over
+// screens), LevelUIProps.cpp (the three props, the gift and the prop pop-ups, the ten-bullet and
+// keep-combo offers with the offer check, the infinite-bullet timer, the speed props' effects),
+// LevelUIPopups.cpp (the offer buttons' wiggle, the keep-combo button, the gun-expired notice),
+// LevelUIGuns.cpp (the gun pop-up, the gun offer and the test-gun control), LevelUIBonus.cpp
+// (the special levels' intro, kind screens, timer and result); LevelUIWidgets.h holds the small
+// widget helpers they share. What the rules may ask of it is LevelHud (game/core).
 //
 // Built: start-up, the counters (score, bullets, level label, happy-level counters, miss icons,
 // life bar, prop counters), the low-bullet pulse, the settings pop-up and its toggles, the

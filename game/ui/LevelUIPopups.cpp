@@ -1,4 +1,5 @@
-// LevelUI, part three: props, offers, pop-ups and timers.
+// LevelUI, part three: the offer buttons' wiggle, the keep-combo button and the gun-expired
+// notice.
 #include "game/ui/LevelUI.h"
 
 #include <cctype>

@@ -11,6 +11,7 @@
 #include "GameFlowFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "game/core/Stagetable.h"
 #include "game/ui/LevelUI.h"
 #include "game/weapons/GunBase.h"
 #include "tests/support/TestPictures.h"
@@ -51,7 +52,9 @@ TEST_F(GunPictures, EverySpecialGunShowsInThePlayersHand) {
   ASSERT_TRUE(enterPlay());
   LevelUI* ui = engine().findObjectOfType<LevelUI>();
   ASSERT_NE(ui, nullptr);
+  // The HUD's gun list is the one a row's gunRate entries and the level tool count on.
   ASSERT_EQ(ui->guns.size(), 7u);
+  ASSERT_EQ(ui->guns.size(), DataClass::Stagetable::GunCount);
 
   const std::filesystem::path out = std::filesystem::current_path() / "screenshots";
   std::filesystem::create_directories(out);

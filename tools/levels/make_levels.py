@@ -11,6 +11,7 @@ Needs python3-openpyxl (Debian). The output is deterministic for a given script.
 """
 
 import datetime
+import json
 import os
 import random
 import sys
@@ -22,8 +23,26 @@ from openpyxl.styles import Font, PatternFill
 PLAIN, TOUGH, HARD, BOSS, SLOW, GIFT, FAST = 1, 2, 3, 4, 5, 6, 7
 HITS = {PLAIN: 1, TOUGH: 2, HARD: 3, BOSS: 5, SLOW: 1, GIFT: 1, FAST: 1}
 
-# Label of each gunRate entry, in the order of the HUD's gun list.
-GUNS = ["win94", "kar98", "awm", "shotgun", "m16", "thomson", "gatling"]
+HUD_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                            "Prefab", "UICanvas.json")
+
+
+def hud_guns(path=HUD_TEMPLATE):
+    """The HUD template's gun list, by the last part of each template path: the order in which
+    the game reads a row's gunRate entries."""
+    with open(path, encoding="utf-8") as f:
+        pending = [json.load(f)]
+    while pending:
+        node = pending.pop()
+        for component in node.get("components", []):
+            if component.get("type") == "LevelUI" and "guns" in component:
+                return [gun.rsplit("/", 1)[-1] for gun in component["guns"]]
+        pending.extend(node.get("children", []))
+    raise SystemExit(path + ": no LevelUI with a gun list")
+
+
+# Label of each gunRate entry.
+GUNS = hud_guns()
 
 DESIGNED_LEVELS = 60  # twelve chapters of five, each closing with a boss
 TOTAL_LEVELS = 120  # the rest is the endless-feeling mastery loop
