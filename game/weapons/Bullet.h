@@ -25,6 +25,10 @@ class Volley {
   bool AllMissed() const;
   std::size_t size() const { return notHit_.size(); }
 
+  // A burst: its bullets leave one after another, and to a target each is a shot's bullet of
+  // its own. A volley fired at once (the shotgun's fan) counts once on each target.
+  bool oneByOne = false;
+
  private:
   std::vector<bool> notHit_;
 };

@@ -194,6 +194,7 @@ eng::Routine GunBase::Burst(std::int32_t count, std::string sound, bool& doAnim)
   // The record outlives every bullet of the burst: the first one may be gone before the last
   // one is fired, and the last one's miss check still sees its hit.
   const auto volley = std::make_shared<Volley>();
+  volley->oneByOne = true;
   std::vector<eng::Ref<Bullet>> fired;
   for (std::int32_t i = 0; i < count; ++i) {
     PlaySound(sound);

@@ -12,7 +12,10 @@ std::int32_t BulletType(const eng::GameObject& bullet) {
 
 bool Admit(bool& isNotHitOn, const eng::GameObject& bullet) {
   const bool rifle = BulletType(bullet) == 1;
-  if (rifle) isNotHitOn = true;
+  const Bullet* component = bullet.getComponent<Bullet>();
+  // Each bullet of a burst opens the guard again, as a shot of its own would.
+  const bool burst = component && component->volley() && component->volley()->oneByOne;
+  if (rifle || burst) isNotHitOn = true;
   if (!isNotHitOn) return false;
   if (!rifle) isNotHitOn = false;
   return true;

@@ -6,10 +6,10 @@ namespace eng {
 class GameObject;
 }
 
-// The per-shot hit guard of a target. A volley of several bullets (shotgun, submachine gun)
-// counts once on each target until the next shot is fired; a rifle bullet (`type` 1) goes
-// through and always counts. Without this a shotgun volley would strip every layer of a
-// boss bottle at once.
+// The per-shot hit guard of a target. A volley of bullets fired at once (the shotgun's fan)
+// counts once on each target until the next shot is fired; a rifle bullet (`type` 1) and each
+// bullet of a burst (M16, Thomson gun), which leave one after another, go through and always
+// count. Without this a shotgun volley would strip every layer of a boss bottle at once.
 namespace HitGuard {
 
 // The bullet's `type`; 0 when the object carries no bullet component.
