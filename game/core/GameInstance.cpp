@@ -24,12 +24,16 @@ void GameInstance::start() {
 // What both ways of ending a run put back: the gun, the level, the score and the bullets.
 void GameInstance::ResetRun() {
   isInfinite = false;
-  isSpecialGun = false;
-  useHandGunTimes = 0;
+  ResetGun();
   Level = 0;
   Secord = 0;
   ContinuouNum = 0;
   BullNum = 0;
+}
+
+void GameInstance::ResetGun() {
+  isSpecialGun = false;
+  useHandGunTimes = 0;
   gunPath = DefaultGunPath;
 }
 

@@ -55,6 +55,9 @@ class GameInstance : public eng::Component {
   // A new game from the menu: the run starts from the state BackToMain leaves, whatever a game
   // left by the HOME button still held.
   void NewGame();
+  // The hand gun of a clean run: no special gun in hand or counting down, and the gun offer's
+  // count of levels without one starting over.
+  void ResetGun();
   // Adds to the score and returns the new score.
   std::int32_t AddSecord(std::int32_t addsecord);
   void LoadLeveSence(std::int32_t level);

@@ -31,9 +31,13 @@ std::int32_t plausible(const std::string& key, std::int32_t lowest, std::int32_t
 }  // namespace
 
 void GameProgress::SaveProgress(const GameInstance& state) {
+  SaveProgress(state, state.Level);
+}
+
+void GameProgress::SaveProgress(const GameInstance& state, std::int32_t level) {
   PlayerSaver::SaveBool(PlayerSaver::CANLOADGAME, true);
   PlayerSaver::SaveInt(PlayerSaver::LASTSCORD, state.Secord);
-  PlayerSaver::SaveInt(PlayerSaver::LASTLEVEL, state.Level);
+  PlayerSaver::SaveInt(PlayerSaver::LASTLEVEL, level);
   PlayerSaver::SaveInt(PlayerSaver::LASTBULLNUM, state.BullNum);
   PlayerSaver::SaveInt(PlayerSaver::LASTBOOMTIME, state.CanGetBoomNum);
   PlayerSaver::SaveInt(PlayerSaver::LASTBULLTIME, state.CanGetInfiniteBullNum);
@@ -56,4 +60,7 @@ void GameProgress::ContinueProgress(GameInstance& state) {
   state.getGunTimes = plausible(PlayerSaver::LASTGUNTIME, 0, kMaxCount, 0);
   state.getBullTimes = plausible(PlayerSaver::LASTUSEBULLTIME, 0, kMaxCount, 0);
   state.canRelive = PlayerSaver::GetBool(PlayerSaver::CANRELIVE, false);
+  // The snapshot keeps no gun, and the new rules start with no special bullets: a gun the run
+  // left by HOME still held would stay in hand with a count that never runs out.
+  state.ResetGun();
 }

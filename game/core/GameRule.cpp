@@ -161,7 +161,11 @@ void GameRule::subscribe(bool add) {
 }
 
 void GameRule::saveProgress() const {
-  if (const GameInstance* state = GameInstance::instance.get()) GameProgress::SaveProgress(*state);
+  const GameInstance* state = GameInstance::instance.get();
+  if (!state) return;
+  // A special level sits after the level of the state's index, whose points the score holds:
+  // a continue from here starts the level after it, never that one again.
+  GameProgress::SaveProgress(*state, isSpaiclLevel ? state->Level + 1 : state->Level);
 }
 
 void GameRule::stopWheels() {

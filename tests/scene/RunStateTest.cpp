@@ -19,6 +19,7 @@
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
 #include "game/ui/LevelUI.h"
+#include "game/weapons/GunBase.h"
 #include "tests/support/EventCounter.h"
 
 namespace scenetest {
@@ -50,6 +51,24 @@ class RunState : public GameFlow {
   // Ticks until the game is over, or false.
   bool untilOver(int maxTicks = 600) {
     return tickUntil([&] { return rule()->IsOver(); }, maxTicks);
+  }
+
+  // HOME from the settings panel, then continue from the menu, up to the continued level
+  // taking touches. The score must not be 0, or HOME leaves nothing to continue.
+  void homeAndContinue() {
+    if (GameRule* r = rule(); r && !r->isSpaiclLevel) {
+      ASSERT_TRUE(press("ShowSetting"));
+      ASSERT_TRUE(press("ReturnMain"));
+    } else {
+      // A special level hides the HUD's settings button: the app is left as a phone leaves it.
+      engine().loadScene("Main");
+    }
+    ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Main"; }, 20));
+    engine().tick();
+    ASSERT_TRUE(press("StartGame"));
+    ASSERT_TRUE(press("YesKeep"));
+    ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu" && rule(); }, 20));
+    ASSERT_TRUE(enterPlay());
   }
 };
 
@@ -239,6 +258,75 @@ TEST_F(RunState, TouchesOnOffersAndPropIconsDoNotFire) {
       engine().find("GetContinue")->getComponent<eng::UiRect>()->screenRect();
   EXPECT_FALSE(keep.contains(gunPixels));
   EXPECT_GT(std::abs(keep.center().x - gunPixels.x), keep.size.x);
+}
+
+// HOME with a special gun in hand, or with one whose bullets just ran out, then continue: the
+// continued game starts with the hand gun and the gun counters of a clean run, and a gun taken
+// later counts down and expires as it should.
+TEST_F(RunState, AGameContinuedAfterHomeStartsWithTheHandGun) {
+  struct Case {
+    const char* name;
+    int shotsLeftOnTheGun;  // 0: spent at HOME
+  };
+  const Case cases[] = {{"a gun in hand", 5}, {"a gun spent", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(newGame({row("1,8", 20), row("1,8", 20), row("1,8", 20)}));
+    LevelUI* ui = hud();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_GE(ui->guns.size(), 5u);
+    // Taking the offered M16 as the gun offer gives it.
+    state()->isSpecialGun = true;
+    ui->GunType(4);
+    ASSERT_TRUE(press("SetGun"));
+    ASSERT_EQ(state()->gunPath, "Prefab/gun/m16");
+    rule()->SpeicaGunlBull = c.shotsLeftOnTheGun == 0 ? 1 : c.shotsLeftOnTheGun;
+    if (c.shotsLeftOnTheGun == 0) {
+      ASSERT_TRUE(shootDisc());
+      ASSERT_FALSE(state()->isSpecialGun) << "the gun is spent";
+    }
+    state()->Secord = 10;
+    ASSERT_NO_FATAL_FAILURE(homeAndContinue());
+
+    EXPECT_FALSE(state()->isSpecialGun);
+    EXPECT_EQ(state()->gunPath, GameInstance::DefaultGunPath);
+    EXPECT_EQ(state()->useHandGunTimes, 1) << "one level with the hand gun, as in a new game";
+    ASSERT_NE(player()->gunShoot.get(), nullptr);
+    EXPECT_EQ(player()->gunShoot->GunPath, GameInstance::DefaultGunPath);
+    EXPECT_EQ(rule()->SpeicaGunlBull, 0);
+    const int bullets = rule()->BullNum;
+    ASSERT_TRUE(shootDisc());
+    EXPECT_EQ(rule()->BullNum, bullets - 1);
+    EXPECT_FALSE(state()->isSpecialGun);
+
+    state()->BackToMain();
+    engine().tick();
+  }
+}
+
+// The run is left in the middle of the special level after the fifth level, after a snapshot:
+// the continue starts the level after the special one, with the score the run had when the
+// special level began, and not the fifth level again with its points already counted.
+TEST_F(RunState, AGameLeftInASpecialLevelContinuesWithTheLevelAfterIt) {
+  std::vector<DataClass::Stagetable> rows(8, row("1,1", 5));
+  ASSERT_NO_FATAL_FAILURE(newGame(rows));
+  state()->Level = 4;
+  state()->Secord = 100;
+  ASSERT_TRUE(shootTarget());
+  const int score = state()->Secord;
+  ASSERT_EQ(score, 101);
+  ASSERT_TRUE(tickUntil([&] { return rule()->isSpaiclLevel && rule()->isGameing; }, 3000))
+      << "the special level after the fifth";
+  // A periodic snapshot in the special level.
+  engine().runTicks(201);
+  ASSERT_TRUE(rule()->isSpaiclLevel);
+  EXPECT_EQ(prefs().getInt(PlayerSaver::LASTLEVEL, -1), 5);
+  EXPECT_EQ(prefs().getInt(PlayerSaver::LASTSCORD, -1), score);
+
+  ASSERT_NO_FATAL_FAILURE(homeAndContinue());
+  EXPECT_EQ(state()->Level, 5) << "the level after the special one";
+  EXPECT_EQ(state()->Secord, score);
+  EXPECT_FALSE(rule()->isSpaiclLevel);
 }
 
 }  // namespace
