@@ -47,14 +47,23 @@ Button::Button(const Button& other)
       pressedColor(other.pressedColor),
       disabledColor(other.disabledColor),
       pressedScale(other.pressedScale),
+      armSeconds(other.armSeconds),
       onClick(other.onClick) {}
 
 void Button::awake() {
   if (!targetGraphic) targetGraphic = gameObject().getComponent<Graphic>();
 }
 
+void Button::onEnable() {
+  shownAt_ = engine().time().time;
+}
+
 void Button::onDisable() {
   pressed_ = false;
+}
+
+bool Button::isArmed() const {
+  return engine().time().time - shownAt_ >= static_cast<double>(armSeconds);
 }
 
 Graphic* Button::graphic() const {
@@ -125,6 +134,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor)
       .field("pressedScale", &Button::pressedScale)
+      .field("armSeconds", &Button::armSeconds)
       .field("onClick", &Button::onClick)
       .op("Click", &Button::click);
 }

@@ -54,6 +54,10 @@ class Button : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 0.94f;
+  // Seconds after the button is shown during which a touch that begins on it does not press
+  // it (it still keeps the touch from the playfield). A pop-up that opens under a finger busy
+  // elsewhere is not answered by that finger's next tap.
+  float armSeconds = 0.0f;
   std::vector<ButtonCall> onClick;
 
   using Listener = std::function<void()>;
@@ -66,8 +70,11 @@ class Button : public Component {
   // Interactable and enabled, with no CanvasGroup above saying otherwise.
   bool isInteractable() const;
   bool isPressed() const { return pressed_; }
+  // Whether a touch beginning now may press it: `armSeconds` have passed since it was shown.
+  bool isArmed() const;
 
   void awake() override;
+  void onEnable() override;
   void onDisable() override;
 
   static void reflect(TypeBuilder<Button>& t);
@@ -79,6 +86,7 @@ class Button : public Component {
 
   std::vector<Listener> listeners_;
   bool pressed_ = false;  // held and over the button: the pressed look
+  double shownAt_ = 0.0;  // game time it was last shown (enabled and active)
 };
 
 }  // namespace eng

@@ -151,6 +151,7 @@ void UiSystem::step(Phase phase) {
 
 void UiSystem::sceneChanged() {
   pointers_.clear();
+  held_.clear();
   tints_.clear();
 }
 
@@ -200,12 +201,27 @@ Button* UiSystem::buttonAt(glm::vec2 screenPoint) {
   return b && b->isInteractable() ? b : nullptr;
 }
 
+void UiSystem::holdTouches(const UiRectArea& area, double seconds) {
+  held_.push_back({area, engine_.time().time + seconds});
+}
+
+bool UiSystem::isHeld(glm::vec2 screenPoint) {
+  if (held_.empty()) return false;
+  const double now = engine_.time().time;
+  std::erase_if(held_, [now](const HeldArea& h) { return h.until <= now; });
+  return std::any_of(held_.begin(), held_.end(),
+                     [screenPoint](const HeldArea& h) { return h.area.contains(screenPoint); });
+}
+
 bool UiSystem::isPointerOverUi(int fingerId) {
   auto* input = engine_.system<Input>();
   if (!input) return false;
-  if (fingerId < 0) return raycast(input->mousePosition()) != nullptr;
+  if (fingerId < 0) {
+    const glm::vec2 point = input->mousePosition();
+    return raycast(point) != nullptr || isHeld(point);
+  }
   const Touch* t = input->findTouch(fingerId);
-  return t && raycast(t->position) != nullptr;
+  return t && (raycast(t->position) != nullptr || isHeld(t->position));
 }
 
 void UiSystem::processPointers() {
@@ -218,7 +234,10 @@ void UiSystem::processPointers() {
     switch (t.phase) {
       case TouchPhase::Began: {
         Pointer& p = pointers_[t.fingerId];
-        p.button = buttonAt(t.position);
+        Button* under = buttonAt(t.position);
+        // A button shown a moment ago lets this touch go: it was aimed at what stood there.
+        if (under && !under->isArmed()) under = nullptr;
+        p.button = under;
         p.inside = static_cast<bool>(p.button);
         break;
       }

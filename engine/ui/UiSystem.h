@@ -65,6 +65,11 @@ class UiSystem : public System {
   Graphic* raycast(glm::vec2 screenPoint);
   // The button a touch at that point would press, or null.
   Button* buttonAt(glm::vec2 screenPoint);
+  // Keeps `area` (screen pixels, origin top left, as touches) over the UI for `seconds` of game
+  // time, as if a widget still stood there: a control that goes away by itself may be on its
+  // way under a finger, and that finger's touch must not land on the playfield instead. It
+  // presses nothing. Forgotten at a scene change.
+  void holdTouches(const UiRectArea& area, double seconds);
 
   // ---- world and canvas ----
   // The main camera's screen point (pixels, y up) of a world point: a widget given this as its
@@ -164,6 +169,12 @@ class UiSystem : public System {
   std::vector<Canvas*> sorted_;
   bool canvasesChanged_ = true;
   std::unordered_map<int, Pointer> pointers_;
+  struct HeldArea {
+    UiRectArea area;
+    double until = 0.0;
+  };
+  std::vector<HeldArea> held_;
+  bool isHeld(glm::vec2 screenPoint);
   std::unordered_map<const Graphic*, Color> tints_;
   std::int64_t layoutFrame_ = -1;
   glm::vec2 layoutScreen_{0.0f};

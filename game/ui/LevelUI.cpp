@@ -23,6 +23,7 @@
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
 #include "game/core/events/GameEvents.h"
+#include "game/core/events/GameOverEvent.h"
 #include "game/core/events/GameStartEvent.h"
 #include "game/core/events/GunShootEvent.h"
 #include "game/core/events/ShowGiftEvent.h"
@@ -60,6 +61,8 @@ void LevelUI::start() {
                                   Events::EventListener::make(this, &LevelUI::ShowGiftPop));
   Events::GameEvents::AddListener(Events::GunShootEvent::TYPE,
                                   Events::EventListener::make(this, &LevelUI::HideFirstHint));
+  Events::GameEvents::AddListener(Events::GameOverEvent::TYPE,
+                                  Events::EventListener::make(this, &LevelUI::EndFirstHint));
   listening_ = true;
 
   if (eng::Image* music = BGMImage.get()) {
@@ -81,6 +84,8 @@ void LevelUI::onDestroy() {
                                      Events::EventListener::make(this, &LevelUI::ShowGiftPop));
   Events::GameEvents::RemoveListener(Events::GunShootEvent::TYPE,
                                      Events::EventListener::make(this, &LevelUI::HideFirstHint));
+  Events::GameEvents::RemoveListener(Events::GameOverEvent::TYPE,
+                                     Events::EventListener::make(this, &LevelUI::EndFirstHint));
   listening_ = false;
 }
 
@@ -139,12 +144,18 @@ void LevelUI::ShowFirstHint() {
   }
 }
 
-void LevelUI::HideFirstHint(Events::Event&) {
+void LevelUI::HideFirstHint(Events::Event& e) {
+  eng::GameObject* hint = FirstHint.get();
+  if (!hint || !hint->activeSelf()) return;
+  EndFirstHint(e);
+  GameOption::TapHint(false);
+}
+
+void LevelUI::EndFirstHint(Events::Event&) {
   eng::GameObject* hint = FirstHint.get();
   if (!hint || !hint->activeSelf()) return;
   if (eng::Transform* hand = hint->transform().find("Hand")) eng::tween::kill(hand, true);
   hint->setActive(false);
-  GameOption::TapHint(false);
 }
 
 void LevelUI::SetSecord(std::int32_t Secord) {

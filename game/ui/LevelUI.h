@@ -218,6 +218,9 @@ class LevelUI : public LevelHud {
   // Shows the first game's hint until the next shot; the settings panel's button calls it.
   void ShowFirstHint();
   void HideFirstHint(Events::Event& e);
+  // The level the hint was shown for is over (won, by the bomb too, or lost): the hint goes
+  // with it, and still shows in a later game's first level if no shot was fired.
+  void EndFirstHint(Events::Event& e);
   void LeftShoot();
   void RightShoot();
   void ChangeLevel();
@@ -354,6 +357,11 @@ class LevelUI : public LevelHud {
                  void (LevelUI::*counter)());
   void declineProp(const eng::Ref<eng::GameObject>& pop, GameRule::Prop prop);
   void effect(const std::string& path);
+  // Shows a pop-up that opens during play, and logs it by its object's name.
+  void showPopup(const eng::Ref<eng::GameObject>& pop);
+  // A screen that ended by itself at the end of its clip (animator state `state`): the place of
+  // its control `controlPath` takes no shot for a moment.
+  void holdWhereControlWas(const char* state, const char* controlPath);
   void showKindScreen(const char* flag, const std::string& music);
   static void reflectSpecial(eng::TypeBuilder<LevelUI>& t);
 

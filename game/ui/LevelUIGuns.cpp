@@ -33,7 +33,7 @@ void LevelUI::GunType(std::int32_t type) {
   setText(GunTitle, g->GunName);
   setText(GunDes, g->Gundes);
   SetGuns = g;
-  setShown(GunPop, true);
+  showPopup(GunPop);
   EventLog::Write("gun_offer", {{"index", type}, {"gun", GameRule::GunLogName(g->GunPath)}});
 }
 

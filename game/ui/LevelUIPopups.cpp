@@ -25,6 +25,7 @@
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/GameStartEvent.h"
 #include "game/core/events/ShowGiftEvent.h"
+#include "game/services/EventLog.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/services/GameSound.h"
 #include "game/weapons/GunBase.h"
@@ -52,10 +53,18 @@ void LevelUI::MissContinueButton() {
   setShown(GetContinue, false);
 }
 
+void LevelUI::showPopup(const eng::Ref<eng::GameObject>& pop) {
+  eng::GameObject* object = pop.get();
+  // A second gift broken behind an open gift pop-up opens nothing new.
+  if (!object || object->activeSelf()) return;
+  object->setActive(true);
+  EventLog::Write("popup_shown", {{"popup", object->name}});
+}
+
 void LevelUI::GunExpiredPop() {
   eng::GameObject* notice = GunExpired.get();
   if (!notice) return;
-  notice->setActive(true);
+  showPopup(GunExpired);
   eng::Image* image = notice->getComponent<eng::Image>();
   eng::Text* text = notice->getComponentInChildren<eng::Text>();
   if (text) eng::tween::fade(*text, 1.0f, 0.5f);

@@ -140,15 +140,15 @@ void LevelUI::CloseInfinitePop() {
 }
 
 void LevelUI::ShowBombUI() {
-  setShown(BombPop, true);
+  showPopup(BombPop);
 }
 
 void LevelUI::ShowLaserUI() {
-  setShown(LaserPop, true);
+  showPopup(LaserPop);
 }
 
 void LevelUI::ShowUnUseButtle() {
-  setShown(infinitePop, true);
+  showPopup(infinitePop);
 }
 
 bool LevelUI::GiftShown() const {
@@ -249,7 +249,7 @@ void LevelUI::EndInfiniteWithTheLevel() {
 void LevelUI::ShowGiftPop(Events::Event&) {
   isOpen = true;
   Events::GameEvents::DispatchEvent(Events::GameStopEvent());
-  setShown(gift, true);
+  showPopup(gift);
   if (eng::Button* open = OpenGiftButton.get()) open->interactable = offerAvailable();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameInstance.h"
@@ -34,6 +35,14 @@
 #include "game/ui/LevelUIWidgets.h"
 
 using namespace hud;
+
+namespace {
+
+// How long the place of a control that went away by itself still keeps a touch off the
+// playfield: a player who read the screen and reached for its button meant the button.
+constexpr double kControlGoneSeconds = 0.5;
+
+}  // namespace
 
 // ---- screens ----
 
@@ -67,10 +76,21 @@ void LevelUI::NextLevelAnim(std::int32_t AddBull) {
   setAnimatorBool("Nextlevel", true);
 }
 
+void LevelUI::holdWhereControlWas(const char* state, const char* controlPath) {
+  eng::Animator* a = animator.get();
+  // A press ends the screen before its clip has played through; only its own end gets here.
+  if (!a || a->currentStateName() != state || a->normalizedTime() < 1.0f) return;
+  const eng::Transform* control = transform().find(controlPath);
+  const eng::UiRect* rect = control ? control->gameObject().getComponent<eng::UiRect>() : nullptr;
+  eng::UiSystem* ui = eng::engine().system<eng::UiSystem>();
+  if (rect && ui) ui->holdTouches(rect->screenRect(), kControlGoneSeconds);
+}
+
 void LevelUI::NextLevel() {
   // The screen's control and the end of its animation both lead here: the first one starts
   // the level, a second would skip one.
   if (!animatorBool("Nextlevel", true)) return;
+  holdWhereControlWas("NextLevel", "NextLevelPanel/NextLevel");
   setAnimatorBool("Nextlevel", false);
   const GameInstance* state = GameInstance::instance.get();
   setText(LevelText, "Level " + std::to_string((state ? state->Level : 0) + 2));
@@ -84,6 +104,7 @@ void LevelUI::ShowFirstLevel() {
 void LevelUI::GameStart() {
   // As for NextLevel: the first of the control and the intro's end starts the level.
   if (!animatorBool("GameOne", true)) return;
+  holdWhereControlWas("GameOne", "GameOnePanel/GameStart");
   if (GameRule* rules = this->rules()) rules->init();
   Events::GameEvents::DispatchEvent(Events::GameStartEvent());
   setAnimatorBool("GameOne", false);
@@ -145,7 +166,7 @@ void LevelUI::ShowGameOverUI() {
   }
   setText(gameoverHightText, "Best Score:" + std::to_string(bestScore()));
   EventLog::Write("game_over", {{"score", score}, {"best", bestScore()}});
-  setShown(GameOver, true);
+  showPopup(GameOver);
   setText(gameoverScordText, std::to_string(score));
 }
 

@@ -391,8 +391,11 @@ TEST_F(Props, EveryStockChangeIsOneEventLine) {
                        R"({"event":"prop_used","prop":"bomb"})",
                        R"({"event":"offer_taken","offer":"laser"})",
                        R"({"event":"prop_used","prop":"laser"})",
+                       R"({"event":"popup_shown","popup":"BombPop"})",
                        R"({"event":"prop_claimed","prop":"bomb"})",
+                       R"({"event":"popup_shown","popup":"LaserPop"})",
                        R"({"event":"prop_declined","prop":"laser"})",
+                       R"({"event":"popup_shown","popup":"gift"})",
                        R"({"event":"gift_declined"})",
                        R"({"event":"speed_prop","type":"slow"})",
                    }));

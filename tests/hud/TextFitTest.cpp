@@ -73,8 +73,8 @@ const std::map<std::string, std::string>& containers() {
       // The pop-ups' buttons, each label filling its button.
       {"GunPop/Panel/SetGun/Label", "GunPop/Panel"},
       {"GunPop/Panel/CloseGunPop/Label", "GunPop/Panel"},
-      {"GiftPop/Panel/OpenGift/Label", "GiftPop/Panel"},
-      {"GiftPop/Panel/CloseGift/Label", "GiftPop/Panel"},
+      {"gift/Panel/OpenGift/Label", "gift/Panel"},
+      {"gift/Panel/CloseGift/Label", "gift/Panel"},
       {"BombPop/Panel/SetBomb/Label", "BombPop/Panel"},
       {"BombPop/Panel/CloseBombPop/Label", "BombPop/Panel"},
       {"LaserPop/Panel/SetLaser/Label", "LaserPop/Panel"},
@@ -97,7 +97,7 @@ const std::map<std::string, std::string>& neighbours() {
       // A pop-up's "No thanks" under its yes, and the gun's words above both.
       {"GunPop/Panel/CloseGunPop/Label", "GunPop/Panel/SetGun"},
       {"GunPop/Panel/GunDes", "GunPop/Panel/SetGun"},
-      {"GiftPop/Panel/CloseGift/Label", "GiftPop/Panel/OpenGift"},
+      {"gift/Panel/CloseGift/Label", "gift/Panel/OpenGift"},
       {"BombPop/Panel/CloseBombPop/Label", "BombPop/Panel/SetBomb"},
       {"LaserPop/Panel/CloseLaserPop/Label", "LaserPop/Panel/SetLaser"},
       {"infinitePop/Panel/CloseInfinitePop/Label", "infinitePop/Panel/SetUnuseButtle"},

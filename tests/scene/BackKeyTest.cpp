@@ -130,8 +130,8 @@ void openGift(Session&) {
 
 const std::vector<PopUp>& popUps() {
   static const std::vector<PopUp> cases = {
-      {"GiftPop", "CloseGift", openGift},
-      {"GiftPop", "CloseGift", openGift, true},
+      {"gift", "CloseGift", openGift},
+      {"gift", "CloseGift", openGift, true},
       // The gift's outcomes and the new-gun offer open these as the rules do.
       {"GunPop", "CloseGunPop", [](Session& r) { r.rule()->GetGun(); }},
       {"GunPop", "CloseGunPop", [](Session& r) { r.rule()->GetGun(); }, true},
@@ -213,7 +213,7 @@ TEST(BackKey, SettingsOpenedByAFocusLossComeOverAnOpenPopUp) {
     Session run;
     run.startNewGame();
     openGift(run);
-    ASSERT_TRUE(run.isActive("GiftPop"));
+    ASSERT_TRUE(run.isActive("gift"));
     run.engine().focusChanged(false);
     run.engine().tick();
     run.engine().focusChanged(true);
@@ -232,11 +232,11 @@ TEST(BackKey, SettingsOpenedByAFocusLossComeOverAnOpenPopUp) {
       run.pressBack();
     }
     EXPECT_FALSE(run.isActive("SettingPop")) << "the panel on top takes the first close";
-    EXPECT_TRUE(run.isActive("GiftPop")) << "the pop-up under it waits for its own answer";
+    EXPECT_TRUE(run.isActive("gift")) << "the pop-up under it waits for its own answer";
     EXPECT_FALSE(run.engine().paused());
 
     run.pressBack();
-    EXPECT_FALSE(run.isActive("GiftPop"));
+    EXPECT_FALSE(run.isActive("gift"));
     EXPECT_TRUE(run.playing());
   }
 }

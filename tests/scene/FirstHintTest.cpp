@@ -46,5 +46,29 @@ TEST_F(FirstHint, ShowsUntilTheFirstShotOfTheFirstGameThenNeverAgain) {
   EXPECT_FALSE(hintShown());
 }
 
+// The first level cleared without a shot, by the bomb: the hint goes with the level and does
+// not stand over the next-level screen or the next level; the player has still not shot, so a
+// later game's first level shows it again.
+TEST_F(FirstHint, GoesWhenItsLevelEndsWithoutAShot) {
+  openMain();
+  state()->date.stagetables = {row("1,2", 5), row("1,8", 5), row("1,8", 5)};
+  ASSERT_TRUE(press("StartGame"));
+  ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Menu" && rule(); }, 20));
+  ASSERT_TRUE(enterPlay());
+  ASSERT_TRUE(hintShown());
+  ASSERT_TRUE(press("UseBoom"));
+  ASSERT_TRUE(tickUntil([&] { return isActive("NextLevel"); }, 1200)) << "the bomb clears it";
+  EXPECT_FALSE(hintShown()) << "over the next-level screen";
+  ASSERT_TRUE(enterPlay());
+  EXPECT_EQ(state()->Level, 1);
+  EXPECT_FALSE(hintShown()) << "in the second level";
+  EXPECT_TRUE(GameOption::TapHint()) << "no shot was fired yet";
+
+  state()->BackToMain();
+  engine().tick();
+  ASSERT_NO_FATAL_FAILURE(startNewGame());
+  EXPECT_TRUE(hintShown());
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -212,4 +212,84 @@ TEST_F(UiButtonTest, ClickBoundInATemplateReachesTheNamedOperation) {
                eng::ContentError);
 }
 
+// A button shown a moment ago is not pressed by a touch that begins on it in its first
+// `armSeconds` (it still keeps that touch off the playfield), nor by one that began before it
+// was shown; a touch that begins later presses it.
+TEST_F(UiButtonTest, AButtonJustShownTakesNoTouchThatBeganTooEarly) {
+  button->armSeconds = 0.4f;
+  struct Case {
+    const char* name;
+    int downAfterShown;  // ticks from showing the button to the finger going down
+    int clicks;
+  };
+  const Case cases[] = {
+      {"down before it was shown, lifted on it", -5, 0},
+      {"down in its first tick", 1, 0},
+      {"down a fifth of a second after", 24, 0},
+      {"down just short of 0.4 s", 47, 0},
+      {"down half a second after", 60, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->gameObject().setActive(false);
+    engine.runTicks(2);
+    const std::int64_t now = engine.time().frameCount;
+    const std::int64_t shownAt = now + (c.downAfterShown < 0 ? -c.downAfterShown : 0) + 1;
+    const std::int64_t down = shownAt + c.downAfterShown;
+    input->queueTouchDown(down, 3, kOnButton);
+    input->queueTouchUp(down + 10, 3, kOnButton);
+    const int before = receiver->clicks;
+    probe->over.clear();
+    while (engine.time().frameCount < shownAt) engine.tick();
+    button->gameObject().setActive(true);
+    while (engine.time().frameCount < down + 12) engine.tick();
+    EXPECT_EQ(receiver->clicks - before, c.clicks);
+    if (c.downAfterShown > 0) {
+      ASSERT_FALSE(probe->over.empty());
+      EXPECT_TRUE(probe->over[0]) << "the touch never reaches the playfield";
+    }
+  }
+  // A press by name is not a finger: it is not held back.
+  button->gameObject().setActive(false);
+  button->gameObject().setActive(true);
+  const int before = receiver->clicks;
+  button->click();
+  EXPECT_EQ(receiver->clicks - before, 1);
+}
+
+// A place held for a while is over the UI for a touch that begins there, presses nothing, and
+// lets touches through again once the time is up; places beside it are not held.
+TEST_F(UiButtonTest, AHeldPlaceKeepsTouchesOffThePlayfieldForItsTime) {
+  button->gameObject().setActive(false);
+  engine.tick();
+  const eng::UiRectArea area{{300.0f, 800.0f}, {200.0f, 100.0f}};
+  ui->holdTouches(area, 0.5);
+  struct Case {
+    const char* name;
+    glm::vec2 at;
+    int afterTicks;  // from holding the place to the finger going down
+    bool over;
+  };
+  const Case cases[] = {
+      {"inside, at once", {400.0f, 850.0f}, 1, true},
+      {"beside it", {520.0f, 850.0f}, 4, false},
+      {"inside, near the end", {310.0f, 890.0f}, 55, true},
+      {"inside, when the time is up", {400.0f, 850.0f}, 62, false},
+  };
+  const std::int64_t heldAt = engine.time().frameCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    probe->over.clear();
+    const std::int64_t down = heldAt + c.afterTicks;
+    ASSERT_GT(down, engine.time().frameCount) << "the cases go forward in time";
+    input->queueTap(down, c.at, 1, 3);
+    while (engine.time().frameCount < down) engine.tick();
+    // The answer in the tick this touch began (the last one listed).
+    ASSERT_FALSE(probe->began.empty());
+    ASSERT_TRUE(probe->began.back());
+    EXPECT_EQ(probe->over.back(), c.over);
+  }
+  EXPECT_EQ(receiver->clicks, 0);
+}
+
 }  // namespace
