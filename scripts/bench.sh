@@ -5,6 +5,8 @@
 # all of them alike; the ratios come from the medians of this one run.
 # Then the real game, autoplayed headless from seed 7: ticks per second and peak resident memory
 # over about 100 levels (and about 10 000 with --long, some 20 minutes).
+# Last, in a section of its own, a window's first frame and memory against the bare SDL window
+# (scripts/window-bench.sh), where there is a display or Xvfb to make one.
 #   scripts/bench.sh [--with-godot] [--rounds N] [--peers DIR] [--long]
 #     --with-godot  install godot3-server with apt-get when it is missing
 #     --peers DIR   where the peers' sources are (default: ../shared/peers beside the repo)
@@ -159,3 +161,8 @@ EOF
 echo
 long_run 6
 if ((long)); then long_run 600; fi
+
+# A window's first frame and peak memory against the bare SDL2 window, where a display is
+# present (or Xvfb is installed to make one): scripts/window-bench.sh, in rounds of its own.
+echo
+scripts/window-bench.sh --rounds "$rounds" --peers "$peers" --game "$root/build-release/bin/game"

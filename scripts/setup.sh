@@ -16,7 +16,8 @@ packages=(
 )
 # Only for remaking the level spreadsheets and the reader's fixtures (both are committed):
 #   apt-get install python3-openpyxl libreoffice-calc-nogui
-# Only for scripts/window-check.sh (a real window on a virtual display):
+# Only for scripts/window-check.sh and scripts/window-bench.sh (a real window on a virtual
+# display):
 #   apt-get install xvfb xdotool
 
 missing=()

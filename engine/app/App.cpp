@@ -114,7 +114,8 @@ int App::run() {
     if (auto* preloader = e.system<ScenePreloader>()) {
       try {
         render->textures().decodeAhead(preloader->collect(options_.scene).pictures,
-                                       RenderSystem::expectedReduction(device));
+                                       RenderSystem::expectedReduction(device),
+                                       RenderSystem::expectedDensity(device));
       } catch (const std::exception&) {
         // A scene that cannot be read is reported when it loads.
       }
@@ -206,6 +207,9 @@ void App::tickOnce() {
   if (options_.screenshot && e.time().frameCount == options_.screenshotTick) {
     if (RenderSystem* render = e.system<RenderSystem>(); render && render->isOpen()) {
       render->draw();
+      if (timing_) {
+        timing_->noteFrame(e.sceneName(), render->lastDrawCalls(), render->lastTextureSwitches());
+      }
       if (render->saveFrame(*options_.screenshot)) {
         screenshotSaved_ = true;
         Log::info("saved frame " + std::to_string(options_.screenshotTick) + " to " +
@@ -340,10 +344,17 @@ void App::loop(bool headless) {
     if (render && render->isOpen()) {
       if (timing_) timing_->beginDraw();
       render->draw();
-      if (timing_) timing_->endDraw();
+      if (timing_) {
+        timing_->endDraw();
+        timing_->noteFrame(e.sceneName(), render->lastDrawCalls(), render->lastTextureSwitches());
+      }
       if (timeFirstFrame) timing_->mark("first draw");
       render->present();  // waits for vsync
       if (timeFirstFrame) timing_->firstFrameShown();
+      if (!statesPrepared_) {
+        statesPrepared_ = true;
+        render->prepareStates();
+      }
     } else {
       SDL_Delay(1);
     }

@@ -57,6 +57,7 @@ class App {
   std::vector<std::string> reportTypes_;
   bool paused_ = false;
   bool screenshotSaved_ = false;
+  bool statesPrepared_ = false;
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -32,6 +34,10 @@ bool ScenePreloader::mayBeResource(const std::string& text) {
         if (entry.is_directory(ec)) topFolders_.insert(entry.path().filename().string());
       }
     }
+    // The built pictures live in the folders of their densities, under their own paths.
+    if (auto* render = engine_.system<RenderSystem>()) {
+      for (std::string& top : render->textures().builtTopFolders()) topFolders_.insert(top);
+    }
   }
   const std::size_t slash = text.find('/');
   return slash != std::string::npos && slash > 0 && topFolders_.count(text.substr(0, slash)) &&
@@ -56,6 +62,9 @@ void ScenePreloader::visitPath(const std::string& path, Walk& walk) {
     for (const char* ext : {".json", ".png", ".wav", ".ogg"}) {
       for (const std::string& p : resources.list(folder, ext)) visitPath(p, walk);
     }
+    if (auto* render = engine_.system<RenderSystem>()) {
+      for (const std::string& p : render->textures().listBuilt(folder)) visitPath(p, walk);
+    }
     return;
   }
   if (resources.find(path, {".json"})) {
@@ -66,10 +75,13 @@ void ScenePreloader::visitPath(const std::string& path, Walk& walk) {
       // Left for the code that uses it to report where it is used.
       Log::warning(std::string("preload: ") + e.what());
     }
-  } else if (resources.find(path, {".png"})) {
+  } else if (RenderSystem* render = engine_.system<RenderSystem>();
+             render ? render->textures().has(path) : resources.find(path, {".png"}).has_value()) {
     walk.assets.pictures.push_back(path);
   } else if (resources.find(path, {".wav", ".ogg"})) {
     walk.assets.sounds.push_back(path);
+  } else if (resources.find(path, {".ttf", ".otf"})) {
+    walk.assets.fonts.push_back(path);
   }
 }
 
@@ -89,6 +101,11 @@ void ScenePreloader::preload(const std::string& scene) {
   if (auto* render = engine_.system<RenderSystem>()) render->textures().preload(assets.pictures);
   if (auto* audio = engine_.system<AudioSystem>()) {
     for (const std::string& sound : assets.sounds) audio->clip(sound);
+  }
+  if (auto* ui = engine_.system<UiSystem>()) {
+    // A text that names no font takes the default one, which no data then names.
+    ui->preloadFont(Text::kDefaultFont);
+    for (const std::string& font : assets.fonts) ui->preloadFont(font);
   }
 }
 

@@ -33,10 +33,12 @@ class ScenePreloader : public System {
     std::vector<std::string> templates;  // templates and other JSON content
     std::vector<std::string> pictures;
     std::vector<std::string> sounds;
+    std::vector<std::string> fonts;
   };
   // What `scene` can need, each once, in the order found.
   Assets collect(const std::string& scene);
-  // Reads them all: templates parsed, pictures decoded into textures, sounds decoded.
+  // Reads them all: templates parsed, pictures decoded into textures, sounds decoded, font
+  // files read (every size then opens from their bytes).
   void preload(const std::string& scene);
 
  private:

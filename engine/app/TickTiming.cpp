@@ -110,6 +110,17 @@ void TickTiming::endDraw() {
   if (lateLoadList_.size() < 400) lateLoadList_ += (lateLoadList_.empty() ? "" : ", ") + drawLoads_;
 }
 
+void TickTiming::noteFrame(const std::string& scene, int draws, int textureSwitches) {
+  auto it = std::find_if(frames_.begin(), frames_.end(),
+                         [&](const Frames& f) { return f.scene == scene; });
+  if (it == frames_.end()) it = frames_.insert(frames_.end(), Frames{scene});
+  ++it->frames;
+  it->draws += draws;
+  it->mostDraws = std::max(it->mostDraws, draws);
+  it->switches += textureSwitches;
+  it->mostSwitches = std::max(it->mostSwitches, textureSwitches);
+}
+
 void TickTiming::firstFrameShown() {
   if (firstFrame_ == Clock::time_point{}) firstFrame_ = Clock::now();
 }
@@ -142,6 +153,14 @@ void TickTiming::print() const {
   std::printf("timing: read from disk after the first frame of a scene: %lld%s%s\n",
               static_cast<long long>(lateLoads_), lateLoadList_.empty() ? "" : ": ",
               lateLoadList_.c_str());
+  for (const Frames& f : frames_) {
+    const double frames = static_cast<double>(std::max<std::int64_t>(f.frames, 1));
+    std::printf(
+        "timing: draws per frame in \"%s\": mean %.1f, most %d; texture switches mean %.1f, "
+        "most %d (%lld frames)\n",
+        f.scene.c_str(), static_cast<double>(f.draws) / frames, f.mostDraws,
+        static_cast<double>(f.switches) / frames, f.mostSwitches, static_cast<long long>(f.frames));
+  }
   auto list = [](const char* title, const std::vector<Tick>& ticks) {
     std::printf("timing: %s\n", title);
     for (const Tick& t : ticks) {

@@ -27,6 +27,8 @@ class TickTiming {
   // A frame drawn in a window: what it reads counts like what a tick reads.
   void beginDraw();
   void endDraw();
+  // A drawn frame's draws and texture switches (RenderSystem's counters), kept per scene.
+  void noteFrame(const std::string& scene, int draws, int textureSwitches);
   // The first frame is on screen (a windowed run) or ticked (a headless one).
   void firstFrameShown();
   bool firstFrameDone() const { return firstFrame_ != Clock::time_point{}; }
@@ -77,6 +79,15 @@ class TickTiming {
   std::string lateLoadList_;
   std::vector<Tick> worst_;
   std::vector<Tick> worstSteady_;
+  struct Frames {
+    std::string scene;
+    std::int64_t frames = 0;
+    std::int64_t draws = 0;
+    int mostDraws = 0;
+    std::int64_t switches = 0;
+    int mostSwitches = 0;
+  };
+  std::vector<Frames> frames_;  // in the order the scenes were first drawn
 };
 
 }  // namespace eng

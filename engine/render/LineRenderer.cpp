@@ -71,7 +71,8 @@ void LineRenderer::draw(RenderSystem& system, const Camera& camera) {
 
   Geometry& g = system.scratchGeometry();
   const std::string& texPath = material.mainTexture;
-  g.texture = system.textures().texture(texPath);
+  const TextureCache::Entry* picture = system.textures().find(texPath);
+  g.texture = picture ? picture->texture : nullptr;
   const Color tint = material.color;
   const float su = material.mainTextureScale.x, ou = material.mainTextureOffset.x;
   const float sv = material.mainTextureScale.y, ov = material.mainTextureOffset.y;
@@ -123,8 +124,11 @@ void LineRenderer::draw(RenderSystem& system, const Camera& camera) {
     uB -= base;
     auto px = [&](glm::vec2 w) { return camera.worldToPixel({w.x, w.y, 0.0f}); };
     const glm::vec2 a = px(c0 + s0), b = px(c1 + s1), c = px(c1 - s1), d = px(c0 - s0);
-    g.addQuad(makeVertex(a.x, a.y, k0, uA, v0), makeVertex(b.x, b.y, k1, uB, v0),
-              makeVertex(c.x, c.y, k1, uB, v1), makeVertex(d.x, d.y, k0, uA, v1));
+    // Into the picture's place in its texture (the whole of it, for a strip of its own).
+    const float pa = picture ? picture->u(uA) : uA, pb = picture ? picture->u(uB) : uB;
+    const float q0 = picture ? picture->v(v0) : v0, q1 = picture ? picture->v(v1) : v1;
+    g.addQuad(makeVertex(a.x, a.y, k0, pa, q0), makeVertex(b.x, b.y, k1, pb, q0),
+              makeVertex(c.x, c.y, k1, pb, q1), makeVertex(d.x, d.y, k0, pa, q1));
   }
   system.submit(this, material, g, Color::black());
 }

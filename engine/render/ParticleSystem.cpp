@@ -173,7 +173,12 @@ Bounds ParticleSystem::bounds() const {
 void ParticleSystem::draw(RenderSystem& system, const Camera& camera) {
   if (particles_.empty()) return;
   Geometry& g = system.scratchGeometry();
-  g.texture = system.textures().texture(texture.empty() ? material.mainTexture : texture);
+  const TextureCache::Entry* picture =
+      system.textures().find(texture.empty() ? material.mainTexture : texture);
+  g.texture = picture ? picture->texture : nullptr;
+  // Corners of the picture in its texture (an atlas holds many).
+  const float ua = picture ? picture->u0 : 0.0f, ub = picture ? picture->u1 : 1.0f;
+  const float va = picture ? picture->v0 : 0.0f, vb = picture ? picture->v1 : 1.0f;
   const float ppu = camera.pixelsPerUnit();
   const float scale = transform().lossyScale().x;
   const float baseRotation = simulateInWorldSpace ? 0.0f : transform().rotation();
@@ -191,8 +196,8 @@ void ParticleSystem::draw(RenderSystem& system, const Camera& camera) {
     const glm::vec2 ax(cs, sn), ay(-sn, cs);
     const glm::vec2 a = centre - ax - ay, b = centre + ax - ay, c2 = centre + ax + ay,
                     d = centre - ax + ay;
-    g.addQuad(makeVertex(a.x, a.y, c, 0, 0), makeVertex(b.x, b.y, c, 1, 0),
-              makeVertex(c2.x, c2.y, c, 1, 1), makeVertex(d.x, d.y, c, 0, 1));
+    g.addQuad(makeVertex(a.x, a.y, c, ua, va), makeVertex(b.x, b.y, c, ub, va),
+              makeVertex(c2.x, c2.y, c, ub, vb), makeVertex(d.x, d.y, c, ua, vb));
   }
   if (additive && material.shader == Material::kDefaultShader) {
     Material m = material;

@@ -39,13 +39,27 @@ bool isBlack(const Color& c) {
 void drawGeometry(const DrawContext& ctx, SDL_BlendMode mode) {
   const Geometry& g = ctx.geometry;
   if (g.vertices.empty()) return;
-  if (g.texture) {
-    SDL_SetTextureBlendMode(g.texture, mode);
+  SDL_Texture* texture = g.texture ? g.texture : ctx.system.plainTexture();
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, mode);
   } else {
     SDL_SetRenderDrawBlendMode(ctx.sdl, mode);
   }
-  SDL_RenderGeometry(ctx.sdl, g.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
+  SDL_RenderGeometry(ctx.sdl, texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
                      g.indices.data(), static_cast<int>(g.indices.size()));
+  ctx.system.countDraw(texture);
+}
+
+// A 4 x 4 white picture in the format and filter every picture has (TextureCache), so that a
+// plain colour is drawn in the same device state as a picture.
+SDL_Texture* makePlainTexture(SDL_Renderer* sdl) {
+  SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  if (!t) return nullptr;
+  const std::vector<Uint32> white(16, 0xFFFFFFFFu);
+  SDL_UpdateTexture(t, nullptr, white.data(), 4 * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
 }
 
 // Alpha blending, plus a second, additive pass of the picture when an adding light shines.
@@ -63,6 +77,7 @@ void defaultShader(const DrawContext& ctx) {
   SDL_SetTextureBlendMode(ctx.geometry.texture, SDL_BLENDMODE_ADD);
   SDL_RenderGeometry(ctx.sdl, ctx.geometry.texture, lit.data(), static_cast<int>(lit.size()),
                      ctx.geometry.indices.data(), static_cast<int>(ctx.geometry.indices.size()));
+  ctx.system.countDraw(ctx.geometry.texture);
 }
 
 void additiveShader(const DrawContext& ctx) {
@@ -129,6 +144,7 @@ bool RenderSystem::open(const DeviceOptions& options) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  plain_ = makePlainTexture(sdl_);
   textures_.setRenderer(sdl_);
   design_ = {0, 0};
   if (options.designWidth > 0 && options.designHeight > 0) {
@@ -147,6 +163,8 @@ bool RenderSystem::open(const DeviceOptions& options) {
 void RenderSystem::close() {
   DriverAllocations driverScope;
   textures_.setRenderer(nullptr);
+  if (plain_) SDL_DestroyTexture(plain_);
+  plain_ = nullptr;
   if (sdl_) SDL_DestroyRenderer(sdl_);
   sdl_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -173,7 +191,9 @@ void RenderSystem::refreshScreenSize() {
     if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) setScreenSize(w, h);
   }
   // The visible area's height (its fourth value).
-  if (artHeight_ > 0 && sdl_) textures_.setReduction(reductionFor(artHeight_, visibleArea().w));
+  if (!sdl_) return;
+  if (artHeight_ > 0) textures_.setReduction(reductionFor(artHeight_, visibleArea().w));
+  textures_.setDensity(TextureCache::densityFor(visibleArea().w));
 }
 
 int RenderSystem::reductionFor(int artHeight, int shownHeight) {
@@ -184,15 +204,30 @@ int RenderSystem::reductionFor(int artHeight, int shownHeight) {
   return std::clamp(artHeight * 21 / (shown * 20), 1, 8);
 }
 
-int RenderSystem::expectedReduction(const DeviceOptions& options) {
-  if (options.width <= 0 || options.height <= 0) return 1;
+namespace {
+
+// How tall a window that opens at the size asked for shows the game, one window pixel to one
+// output pixel.
+int expectedShownHeight(const RenderSystem::DeviceOptions& options) {
   int shown = options.height;
   if (options.designWidth > 0 && options.designHeight > 0) {
     const float scale = std::min(static_cast<float>(options.width) / options.designWidth,
                                  static_cast<float>(options.height) / options.designHeight);
     shown = static_cast<int>(std::lround(static_cast<float>(options.designHeight) * scale));
   }
-  return reductionFor(options.artHeight, shown);
+  return shown;
+}
+
+}  // namespace
+
+int RenderSystem::expectedReduction(const DeviceOptions& options) {
+  if (options.width <= 0 || options.height <= 0) return 1;
+  return reductionFor(options.artHeight, expectedShownHeight(options));
+}
+
+int RenderSystem::expectedDensity(const DeviceOptions& options) {
+  if (options.width <= 0 || options.height <= 0) return 1;
+  return TextureCache::densityFor(expectedShownHeight(options));
 }
 
 glm::ivec4 RenderSystem::visibleArea() const {
@@ -282,9 +317,10 @@ void RenderSystem::submit(const Renderer* renderer, const Material& material,
     it = shaders_.find(Material::kDefaultShader);
   }
   const ShaderEntry& entry = it->second;
-  // World renderers that share a texture and a built-in shader go out as one draw. Widgets are
-  // left alone: their textures may be remade between two of their draws.
-  if (renderer && entry.batchable && isBlack(addedLight)) {
+  // Draws in a row that share a texture and a built-in shader go out as one, world renderers
+  // and widgets alike: an atlas makes most of a screen one texture. Whoever destroys a texture
+  // flushes first (UiSystem does for the glyphs it remakes).
+  if (entry.batchable && isBlack(addedLight)) {
     if (!batch_.vertices.empty() &&
         (batch_.texture != geometry.texture || batchBlend_ != entry.blend)) {
       flush();
@@ -300,20 +336,20 @@ void RenderSystem::submit(const Renderer* renderer, const Material& material,
   flush();
   DrawContext ctx{*this, sdl_, renderer, material, geometry, addedLight, engine_.time().time};
   entry.fn(ctx);
-  ++drawCalls_;
 }
 
 void RenderSystem::flush() {
   if (batch_.vertices.empty()) return;
-  if (batch_.texture) {
-    SDL_SetTextureBlendMode(batch_.texture, batchBlend_);
+  SDL_Texture* texture = batch_.texture ? batch_.texture : plain_;
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, batchBlend_);
   } else {
     SDL_SetRenderDrawBlendMode(sdl_, batchBlend_);
   }
-  SDL_RenderGeometry(sdl_, batch_.texture, batch_.vertices.data(),
+  SDL_RenderGeometry(sdl_, texture, batch_.vertices.data(),
                      static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
                      static_cast<int>(batch_.indices.size()));
-  ++drawCalls_;
+  countDraw(texture);
   batch_.clear();
 }
 
@@ -349,23 +385,31 @@ void RenderSystem::gatherLights() {
 void RenderSystem::draw() {
   drawnRenderers_ = 0;
   drawCalls_ = 0;
+  textureSwitches_ = 0;
+  lastTexture_ = nullptr;
   if (!sdl_) return;
   DriverAllocations driverScope;
   Camera* cam = mainCamera();
   const Color bg = cam ? cam->backgroundColor : Color::black();
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255.0f + 0.5f),
-                         static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255.0f + 0.5f),
-                         static_cast<Uint8>(std::clamp(bg.b, 0.0f, 1.0f) * 255.0f + 0.5f), 255);
+  const auto channel = [](float c) {
+    return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
   if (design_.x > 0) {
-    // Clearing ignores the letterbox: bars black, the screen itself in the background colour.
+    // Clearing ignores the letterbox: bars black, the screen itself in the background colour,
+    // an opaque quad that goes out with the first draws (and in their device state).
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(std::clamp(bg.r, 0.0f, 1.0f) * 255.0f + 0.5f),
-                           static_cast<Uint8>(std::clamp(bg.g, 0.0f, 1.0f) * 255.0f + 0.5f),
-                           static_cast<Uint8>(std::clamp(bg.b, 0.0f, 1.0f) * 255.0f + 0.5f), 255);
-    SDL_RenderFillRect(sdl_, nullptr);
+    const Color opaque{bg.r, bg.g, bg.b, 1.0f};
+    const float w = static_cast<float>(design_.x), h = static_cast<float>(design_.y);
+    Geometry& g = scratchGeometry();
+    g.addQuad(makeVertex(0, 0, opaque, 0.5f, 0.5f), makeVertex(w, 0, opaque, 0.5f, 0.5f),
+              makeVertex(w, h, opaque, 0.5f, 0.5f), makeVertex(0, h, opaque, 0.5f, 0.5f));
+    batch_.vertices.assign(g.vertices.begin(), g.vertices.end());
+    batch_.indices.assign(g.indices.begin(), g.indices.end());
+    batch_.texture = nullptr;
+    batchBlend_ = SDL_BLENDMODE_BLEND;
   } else {
+    SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(sdl_);
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -433,6 +477,17 @@ bool RenderSystem::saveFrame(const std::filesystem::path& pngFile) const {
   SDL_FreeSurface(surface);
   if (!ok) Log::error("cannot save \"" + pngFile.string() + "\": " + IMG_GetError());
   return ok;
+}
+
+void RenderSystem::prepareStates() {
+  if (!sdl_ || !plain_) return;
+  DriverAllocations driverScope;
+  const SDL_Vertex nothing = makeVertex(0, 0, Color::clear(), 0.5f, 0.5f);
+  const SDL_Vertex triangle[3] = {nothing, nothing, nothing};
+  SDL_SetTextureBlendMode(plain_, SDL_BLENDMODE_ADD);
+  SDL_RenderGeometry(sdl_, plain_, triangle, 3, nullptr, 0);
+  SDL_RenderFlush(sdl_);
+  SDL_SetTextureBlendMode(plain_, SDL_BLENDMODE_BLEND);
 }
 
 void RenderSystem::present() {

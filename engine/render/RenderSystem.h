@@ -75,6 +75,8 @@ class RenderSystem : public System {
   // one window pixel to one output pixel: what pictures can be decoded at before the window
   // exists. 1 without artHeight.
   static int expectedReduction(const DeviceOptions& options);
+  // The same for the density of the built pictures (TextureCache::densityFor).
+  static int expectedDensity(const DeviceOptions& options);
   bool isOpen() const { return sdl_ != nullptr; }
   bool headless() const { return headless_; }
   SDL_Window* window() const { return window_; }
@@ -104,6 +106,11 @@ class RenderSystem : public System {
   bool readPixels(std::vector<std::uint32_t>& out, int& width, int& height) const;
   bool saveFrame(const std::filesystem::path& pngFile) const;
   void present();
+  // Has the device make ready every blend state the built-in shaders draw in besides the
+  // plain blend, with a draw of nothing: a GL driver that compiles a program at the first draw
+  // in each state (llvmpipe) then does it here, at a moment chosen, rather than in the middle
+  // of a frame that needs it. The app calls it once its first frame is shown.
+  void prepareStates();
   // Sends out the draws merged so far; draw() does it at the end of the world and around each
   // overlay. A shader that draws on its own is always preceded by it.
   void flush();
@@ -132,9 +139,23 @@ class RenderSystem : public System {
   Color multipliedLight() const { return multiplied_; }
   Color addedLight() const { return added_; }
 
-  // Counters of the last draw(), for benchmarks (merged draws count once).
+  // Counters of the last draw(), for benchmarks and --timing (merged draws count once). A
+  // texture switch is a draw whose texture is not the one the draw before it used: what the
+  // device pays for besides the draw itself.
   int lastDrawnRenderers() const { return drawnRenderers_; }
   int lastDrawCalls() const { return drawCalls_; }
+  int lastTextureSwitches() const { return textureSwitches_; }
+  // What a draw without a picture is drawn with: a small white texture. A picture and a plain
+  // colour then take one and the same state of the device, which a GL driver that compiles a
+  // program for every state it meets (Mesa's llvmpipe: a tenth of a second of a first frame
+  // for a handful of states) starts up much sooner with. Null before open().
+  SDL_Texture* plainTexture() const { return plain_; }
+  // Every draw sent to SDL goes through here, shaders' own included, so the counts are whole.
+  void countDraw(SDL_Texture* texture) {
+    ++drawCalls_;
+    if (drawCalls_ == 1 || texture != lastTexture_) ++textureSwitches_;
+    lastTexture_ = texture;
+  }
 
   void step(Phase phase) override;
   Phases phases() const override { return phaseBit(Phase::Late); }
@@ -156,6 +177,7 @@ class RenderSystem : public System {
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
+  SDL_Texture* plain_ = nullptr;
   bool headless_ = true;
   glm::ivec2 screenSize_{540, 960};
   glm::ivec2 design_{0, 0};
@@ -189,6 +211,8 @@ class RenderSystem : public System {
   Color added_ = Color::black();
   int drawnRenderers_ = 0;
   int drawCalls_ = 0;
+  int textureSwitches_ = 0;
+  SDL_Texture* lastTexture_ = nullptr;
   mutable bool warnedShader_ = false;
 };
 

@@ -51,7 +51,8 @@ Bounds SpriteRenderer::bounds() const {
 void SpriteRenderer::draw(RenderSystem& system, const Camera& camera) {
   glm::vec3 c[4];
   if (!corners(c)) return;
-  SDL_Texture* tex = system.textures().texture(sprite);
+  const TextureCache::Entry* picture = system.textures().find(sprite);
+  SDL_Texture* tex = picture ? picture->texture : nullptr;
   if (!tex) return;
   Color tint = color * material.color;
   Color added = Color::black();
@@ -61,7 +62,10 @@ void SpriteRenderer::draw(RenderSystem& system, const Camera& camera) {
   }
   const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
   const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
-  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const float uv[4][2] = {{picture->u(u0), picture->v(v0)},
+                          {picture->u(u1), picture->v(v0)},
+                          {picture->u(u1), picture->v(v1)},
+                          {picture->u(u0), picture->v(v1)}};
   Geometry& g = system.scratchGeometry();
   g.texture = tex;
   SDL_Vertex v[4];

@@ -44,13 +44,15 @@ void clip(const std::vector<BandPoint>& in, std::vector<BandPoint>& out, float l
 void flowlightShader(const DrawContext& ctx) {
   const Geometry& g = ctx.geometry;
   if (g.vertices.empty()) return;
-  if (g.texture) {
-    SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+  SDL_Texture* picture = g.texture ? g.texture : ctx.system.plainTexture();
+  if (picture) {
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
   } else {
     SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(ctx.sdl, g.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
+  SDL_RenderGeometry(ctx.sdl, picture, g.vertices.data(), static_cast<int>(g.vertices.size()),
                      g.indices.data(), static_cast<int>(g.indices.size()));
+  ctx.system.countDraw(picture);
 
   const Material& m = ctx.material;
   const Color light = m.getColor("_FlowlightColor", Color::clear());
@@ -66,9 +68,12 @@ void flowlightShader(const DrawContext& ctx) {
   const float lean = 6.0f * m.getFloat("_AmScale", 0.05f);
   const float speed = m.getFloat("_MoveSpeed", 2.0f);
 
-  // One sweep from wholly left of the sprite to wholly right of it, then a rest. The first
-  // sweep starts half-way, so a screen that just opened already shows its shine.
-  const double cycle = static_cast<double>(speed) * ctx.time * 0.25 + 0.3;
+  // One sweep from wholly left of the sprite to wholly right of it, then a rest. A screen
+  // opens in the rest, 0.15 of a cycle before its first sweep: an added light is a device
+  // state of its own, which a GL driver may compile at its first draw (Mesa's llvmpipe takes
+  // 870 M instructions for it, more than the rest of a menu's first frame), and the app has
+  // it made just after the first frame (RenderSystem::prepareStates).
+  const double cycle = static_cast<double>(speed) * ctx.time * 0.25 + 0.85;
   const float phase = static_cast<float>(cycle - std::floor(cycle)) / 0.6f;
   if (phase >= 1.0f) return;
   const float lo = std::min(0.0f, lean) - half;
@@ -79,12 +84,29 @@ void flowlightShader(const DrawContext& ctx) {
   // the opaque part of the sprite and not the empty corners of its rectangle.
   SDL_Texture* flowTex = nullptr;
   SDL_Texture* mask = nullptr;
+  // The sprite's corners in its texture and the mask's in its own: a built sprite's mask lies
+  // beside it in its atlas, so the light is drawn from the texture the sprite was.
+  float pu0 = 0.0f, pv0 = 0.0f, pu1 = 1.0f, pv1 = 1.0f;
+  float mu0 = 0.0f, mv0 = 0.0f, mu1 = 1.0f, mv1 = 1.0f;
   const std::string flowPath = m.getTexture("_FlowTex");
   if (!flowPath.empty()) {
     flowTex = ctx.system.textures().texture(flowPath);
-  } else if (Engine* e = Engine::currentOrNull(); e && e->system<UiSystem>() && g.texture) {
-    mask = e->system<UiSystem>()->alphaMask(m.mainTexture);
+  } else if (g.texture) {
+    TextureCache& textures = ctx.system.textures();
+    const TextureCache::Entry* built = textures.findIfThere(m.mainTexture + "#mask");
+    const TextureCache::Entry* sprite = built ? textures.find(m.mainTexture) : nullptr;
+    if (built && sprite) {
+      mask = built->texture;
+      pu0 = sprite->u0, pv0 = sprite->v0, pu1 = sprite->u1, pv1 = sprite->v1;
+      mu0 = built->u0, mv0 = built->v0, mu1 = built->u1, mv1 = built->v1;
+    } else if (Engine* e = Engine::currentOrNull(); e && e->system<UiSystem>()) {
+      mask = e->system<UiSystem>()->alphaMask(m.mainTexture);
+    }
   }
+  const auto toMask = [&](float u, float v) {
+    return glm::vec2(mu0 + (u - pu0) / (pu1 - pu0) * (mu1 - mu0),
+                     mv0 + (v - pv0) / (pv1 - pv0) * (mv1 - mv0));
+  };
   const float repeat = std::clamp(tiling.y, 0.0f, 1.0f);
 
   static thread_local std::vector<BandPoint> poly, tmp;
@@ -116,7 +138,8 @@ void flowlightShader(const DrawContext& ctx) {
         const float ramp = side == 0 ? (p.d - from) / half : (to - p.d) / half;
         const Color c{light.r, light.g, light.b, light.a * std::clamp(ramp, 0.0f, 1.0f) * p.a};
         if (mask) {
-          out.push_back(makeVertex(p.x, p.y, c, p.u, p.v));
+          const glm::vec2 at = toMask(p.u, p.v);
+          out.push_back(makeVertex(p.x, p.y, c, at.x, at.y));
         } else {
           const float u = (p.d - (centre - half)) / (2.0f * half);
           const float v = 1.0f - std::clamp(p.t, 0.0f, 1.0f) * repeat;
@@ -131,7 +154,7 @@ void flowlightShader(const DrawContext& ctx) {
     }
   }
   if (out.empty()) return;
-  SDL_Texture* lightTex = flowTex ? flowTex : mask;
+  SDL_Texture* lightTex = flowTex ? flowTex : mask ? mask : ctx.system.plainTexture();
   if (lightTex) {
     SDL_SetTextureBlendMode(lightTex, SDL_BLENDMODE_ADD);
   } else {
@@ -139,6 +162,7 @@ void flowlightShader(const DrawContext& ctx) {
   }
   SDL_RenderGeometry(ctx.sdl, lightTex, out.data(), static_cast<int>(out.size()), indices.data(),
                      static_cast<int>(indices.size()));
+  ctx.system.countDraw(lightTex);
   SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
 }
 

@@ -34,8 +34,14 @@ bool Image::textureRect(SpriteRect& rect, glm::vec2& textureSize) const {
   TextureCache* c = sprite.empty() ? nullptr : cache();
   const TextureCache::Entry* e = c ? c->find(sprite) : nullptr;
   if (!e || e->width <= 0 || e->height <= 0) return false;
-  textureSize = {static_cast<float>(e->width), static_cast<float>(e->height)};
-  rect = spriteRect.whole() ? SpriteRect{0.0f, 0.0f, textureSize.x, textureSize.y} : spriteRect;
+  // The picture's place in its texture, which an atlas shares with others, in the picture's
+  // own pixels from the texture's bottom left corner.
+  textureSize = {e->textureWidth, e->textureHeight};
+  const glm::vec2 corner{e->u0 * e->textureWidth, (1.0f - e->v1) * e->textureHeight};
+  rect = spriteRect.whole() ? SpriteRect{corner.x, corner.y, static_cast<float>(e->width),
+                                         static_cast<float>(e->height)}
+                            : SpriteRect{corner.x + spriteRect.x, corner.y + spriteRect.y,
+                                         spriteRect.width, spriteRect.height};
   return true;
 }
 

@@ -29,8 +29,9 @@ class Image : public Graphic {
   bool preserveAspect = false;
   glm::vec2 sliceBorder{0.0f, 0.0f};
 
-  // The picture's rectangle in texture pixels (bottom left origin) and the picture's size;
-  // false without a picture.
+  // The sprite's rectangle in its texture and the texture's size, both in the picture's own
+  // pixels, the rectangle from the texture's bottom left corner: the whole picture, or
+  // spriteRect inside it, where the picture sits in an atlas. False without a picture.
   bool textureRect(SpriteRect& rect, glm::vec2& textureSize) const;
   // Sizes the widget's UiRect to the sprite's pixels.
   void setNativeSize();

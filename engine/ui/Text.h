@@ -29,7 +29,8 @@ class Text : public Graphic {
   ~Text() override;
 
   std::string text;
-  std::string font = "Fonts/DejaVuSans-Bold";
+  static constexpr const char* kDefaultFont = "Fonts/DejaVuSans-Bold";
+  std::string font = kDefaultFont;
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;

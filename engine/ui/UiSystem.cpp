@@ -389,6 +389,7 @@ void UiSystem::releaseText(ObjectId text) {
   checkRenderer();
   auto it = texts_.find(text);
   if (it == texts_.end()) return;
+  if (auto* render = engine_.system<RenderSystem>(); render && textureOwner_) render->flush();
   if (textureOwner_) {
     if (it->second.tex.fill) SDL_DestroyTexture(it->second.tex.fill);
     if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);
@@ -415,6 +416,7 @@ SDL_Texture* UiSystem::alphaMask(const std::string& spritePath) {
   SDL_UnlockSurface(s);
   mask = SDL_CreateTextureFromSurface(textureOwner_, s);
   SDL_FreeSurface(s);
+  if (mask) SDL_SetTextureScaleMode(mask, SDL_ScaleModeLinear);
   return mask;
 }
 
@@ -432,6 +434,12 @@ const std::string* UiSystem::fontFile(const std::string& resourcePath) {
     }
   }
   return bytes.empty() ? nullptr : &bytes;
+}
+
+void UiSystem::preloadFont(const std::string& resourcePath) {
+  if (!ttf_) return;
+  fontFile(resourcePath);
+  measuringFont(resourcePath);
 }
 
 TTF_Font* UiSystem::openFont(const std::string& resourcePath, int pixelSize) {
@@ -462,6 +470,11 @@ TTF_Font* UiSystem::font(const std::string& resourcePath, int pixelSize, int out
 UiSystem::TextEntry* UiSystem::textEntry(const Text& text, std::string key) {
   TextEntry& entry = texts_[text.id()];
   if (entry.key == key) return nullptr;
+  // The glyphs about to go may wait in the render system's merged draws.
+  if (auto* render = engine_.system<RenderSystem>();
+      render && (entry.tex.fill || entry.tex.outline)) {
+    render->flush();
+  }
   if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
   if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
   entry.tex = TextTexture{};
@@ -489,7 +502,12 @@ void UiSystem::renderText(const Text& text, const std::string& lines, int pixelS
     tex = SDL_CreateTextureFromSurface(textureOwner_, s);
     size = {s->w, s->h};
     SDL_FreeSurface(s);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (tex) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      // Drawn one to one on whole pixels, where a linear filter reads what a nearest one
+      // does; it is the filter every picture has, so glyphs take the pictures' device state.
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
   };
   out.pixelSize = pixelSize;
   render(font(text.font, pixelSize), wrapPx, out.fill, out.fillSize);

@@ -101,6 +101,9 @@ class UiSystem : public System {
   // A picture's shape: white where it is opaque, with its alpha, for light drawn over it alone.
   // Null when the picture is not there or no renderer is open.
   SDL_Texture* alphaMask(const std::string& spritePath);
+  // Reads a font's file and opens the font that measures texts, ahead of any text that needs
+  // them: a scene's preload does it, so drawing reads nothing from disk.
+  void preloadFont(const std::string& resourcePath);
   // A font at a pixel size, cached; null (logged once) when the file is not found.
   TTF_Font* font(const std::string& resourcePath, int pixelSize, int outlinePx = 0);
 

@@ -271,5 +271,135 @@ TEST_F(TextureCacheTest, TheExpectedReductionIsTheOneTheDeviceChooses) {
   }
 }
 
+// Pictures built at two densities: at each, a page holding "Sprites/Built/red" (left) and
+// "Sprites/Built/blue" (right), 8 x 8 pixels of the art's screen each, and one of its own.
+class BuiltPicturesTest : public TextureCacheTest {
+ protected:
+  BuiltPicturesTest() {
+    root_ = testsupport::processTempPath("wheelshot_built_pictures");
+    for (int d : {1, 2}) {
+      const std::filesystem::path dir = root_ / (std::to_string(d) + "x");
+      const int side = 4 * d;
+      writePng(dir / "Atlas/page.png", 2 * side, side,
+               [side](int x, int) { return x < side ? 0xFFFF0000u : 0xFF0000FFu; });
+      writePng(dir / "Sprites/Built/green.png", side, side, [](int, int) { return 0xFF00FF00u; });
+      std::ofstream(dir / "pictures.txt")
+          << "# resource width height file x y w h fileWidth fileHeight\n"
+          << "Sprites/Built/red 8 8 Atlas/page.png 0 0 " << side << ' ' << side << ' ' << 2 * side
+          << ' ' << side << "\n"
+          << "Sprites/Built/blue 8 8 Atlas/page.png " << side << " 0 " << side << ' ' << side << ' '
+          << 2 * side << ' ' << side << "\n"
+          << "Sprites/Built/green 8 8 Sprites/Built/green.png 0 0 " << side << ' ' << side << ' '
+          << side << ' ' << side << "\n";
+    }
+    engine.resources().addRoot(root_, true);
+  }
+  ~BuiltPicturesTest() override { std::filesystem::remove_all(root_); }
+
+  bool openWindow(int width, int height) {
+    eng::RenderSystem::DeviceOptions d;
+    d.headless = true;
+    d.width = width;
+    d.height = height;
+    d.designWidth = 540;
+    d.designHeight = 960;
+    return render->open(d);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Two pictures of one page are one texture, each drawn from its own half, at the size the
+// index gives whatever the page's pixels.
+TEST_F(BuiltPicturesTest, PicturesOfAPageShareItsTextureEachFromItsOwnPlace) {
+  ASSERT_TRUE(openDevice());
+  eng::TextureCache& cache = render->textures();
+  ASSERT_EQ(cache.density(), 1);
+  const eng::TextureCache::Entry* red = cache.find("Sprites/Built/red");
+  const eng::TextureCache::Entry* blue = cache.find("Sprites/Built/blue");
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(red->texture, blue->texture);
+  EXPECT_NE(red->texture, nullptr);
+  EXPECT_EQ(textureSize(red->texture), glm::ivec2(8, 4));
+  EXPECT_EQ(blue->width, 8);
+  EXPECT_EQ(blue->height, 8);
+  EXPECT_FLOAT_EQ(blue->u0, 0.5f);
+  EXPECT_FLOAT_EQ(blue->u1, 1.0f);
+  EXPECT_FLOAT_EQ(blue->v0, 0.0f);
+  EXPECT_FLOAT_EQ(blue->v1, 1.0f);
+  EXPECT_FLOAT_EQ(blue->textureWidth, 16.0f);
+  EXPECT_FLOAT_EQ(blue->textureHeight, 8.0f);
+  EXPECT_EQ(loads["picture 1x/Atlas/page"], 1) << "one read for the page";
+
+  makeCamera();
+  auto* left = makeSprite("red", eng::Color::white(), {-3, 0, 0}, 4.0f);
+  left->sprite = "Sprites/Built/red";
+  auto* right = makeSprite("blue", eng::Color::white(), {3, 0, 0}, 4.0f);
+  right->sprite = "Sprites/Built/blue";
+  EXPECT_NEAR(right->bounds().size.x, 3.2f, 1e-4f);  // 8 px at 10 px per unit, scale 4
+  drawFrame();
+  // Near the rims too: a draw never reads the other half.
+  for (float dx : {-1.4f, 0.0f, 1.4f}) {
+    expectColour(atWorld(-3.0f + dx, 0.0f), {255, 0, 0, 255});
+    expectColour(atWorld(3.0f + dx, 0.0f), {0, 0, 255, 255});
+  }
+  EXPECT_EQ(render->lastDrawCalls(), 1) << "both sprites in one draw";
+  EXPECT_EQ(render->lastTextureSwitches(), 1);
+}
+
+// The window decides the density: a window twice as tall takes the 2x page, made again at once.
+TEST_F(BuiltPicturesTest, TheDensityFollowsTheWindow) {
+  ASSERT_TRUE(openWindow(540, 960));
+  eng::TextureCache& cache = render->textures();
+  EXPECT_EQ(cache.density(), 1);
+  EXPECT_EQ(textureSize(cache.texture("Sprites/Built/green")), glm::ivec2(4, 4));
+  render->close();
+  ASSERT_TRUE(openWindow(1080, 1920));
+  EXPECT_EQ(cache.density(), 2);
+  EXPECT_EQ(textureSize(cache.texture("Sprites/Built/green")), glm::ivec2(8, 8));
+  EXPECT_EQ(cache.find("Sprites/Built/green")->width, 8) << "the same size at every density";
+  cache.setDensity(1);
+  EXPECT_EQ(textureSize(cache.find("Sprites/Built/green")->texture), glm::ivec2(4, 4));
+}
+
+TEST_F(BuiltPicturesTest, WithoutARendererSizesComeFromTheIndexAndNothingIsRead) {
+  eng::TextureCache& cache = render->textures();
+  const eng::TextureCache::Entry* green = cache.find("Sprites/Built/green");
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(green->width, 8);
+  EXPECT_EQ(green->texture, nullptr);
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(cache.has("Sprites/Built/blue"));
+  EXPECT_FALSE(cache.has("Sprites/Built/purple"));
+  EXPECT_EQ(
+      cache.listBuilt("Sprites/Built"),
+      (std::vector<std::string>{"Sprites/Built/blue", "Sprites/Built/green", "Sprites/Built/red"}));
+}
+
+// Phones and windows: the density is the smallest never drawn more than a twentieth larger
+// than it is made, for the height the letterboxed design is shown at.
+TEST_F(BuiltPicturesTest, TheExpectedDensityIsTheOneTheDeviceChooses) {
+  struct Case {
+    int width, height, expected;
+  };
+  for (const Case& c :
+       {Case{540, 960, 1}, Case{600, 1000, 1}, Case{720, 1280, 2}, Case{1080, 1920, 2},
+        Case{1080, 2400, 2}, Case{1440, 2560, 3}, Case{1440, 3200, 3}, Case{2160, 3840, 3},
+        Case{1280, 720, 1}, Case{270, 480, 1}}) {
+    eng::RenderSystem::DeviceOptions d;
+    d.headless = true;
+    d.width = c.width;
+    d.height = c.height;
+    d.designWidth = 540;
+    d.designHeight = 960;
+    EXPECT_EQ(eng::RenderSystem::expectedDensity(d), c.expected) << c.width << "x" << c.height;
+    ASSERT_TRUE(render->open(d));
+    EXPECT_EQ(render->textures().density(), c.expected) << c.width << "x" << c.height;
+    render->close();
+  }
+}
+
 }  // namespace
 }  // namespace rendertest
