@@ -317,6 +317,12 @@ void RenderSystem::submit(const Renderer* renderer, const Material& material,
     it = shaders_.find(Material::kDefaultShader);
   }
   const ShaderEntry& entry = it->second;
+  // A built-in blend of wholly transparent geometry shows nothing (a halo faded out, a panel
+  // at alpha 0): it is not sent at all, and does not break a run of merged draws.
+  if (entry.batchable && std::all_of(geometry.vertices.begin(), geometry.vertices.end(),
+                                     [](const SDL_Vertex& v) { return v.color.a == 0; })) {
+    return;
+  }
   // Draws in a row that share a texture and a built-in shader go out as one, world renderers
   // and widgets alike: an atlas makes most of a screen one texture. Whoever destroys a texture
   // flushes first (UiSystem does for the glyphs it remakes).

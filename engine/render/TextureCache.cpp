@@ -165,12 +165,14 @@ const std::map<std::string, TextureCache::IndexLine, std::less<>>& TextureCache:
   return it->second;
 }
 
-TextureCache::Located TextureCache::locate(std::string_view resourcePath, int density) {
+TextureCache::Located TextureCache::locate(std::string_view resourcePath, int density,
+                                           bool header) {
   Located where;
   if (const auto file = resources_.find(resourcePath, {".png"})) {
     where.found = true;
     where.file = file->string();
     where.name = std::string(resourcePath);
+    if (!header) return where;
     // The header alone; with a renderer it is part of reading the picture.
     if (!renderer_) resources_.noteLoad("picture size", resourcePath);
     where.sized = pngSize(where.file, where.width, where.height);
@@ -199,7 +201,8 @@ void TextureCache::decodeAhead(const std::vector<std::string>& resourcePaths, in
   reduction = std::max(1, reduction);
   for (const std::string& path : resourcePaths) {
     if (path.empty() || entries_.count(path)) continue;
-    Located where = locate(path, density);
+    // The pixels alone: sizes are read when the pictures are installed.
+    Located where = locate(path, density, false);
     if (!where.found || sources_.count(where.file)) continue;
     const bool listed = std::any_of(ahead->files.begin(), ahead->files.end(),
                                     [&](const Located& l) { return l.file == where.file; });
@@ -325,7 +328,8 @@ TextureCache::Decoded TextureCache::decode(const Located& where, int reduction) 
 void TextureCache::upload(const std::string& file, Decoded& d) {
   Source& source = sources_[file];
   source.readable = d.readable;
-  resources_.noteLoad("picture", d.name);
+  // A file that is there but cannot be read was still looked at.
+  resources_.noteLoad(d.surface ? "picture" : "picture size", d.name);
   if (!d.readable) {
     Log::warning("cannot read picture \"" + file + "\": " + d.error);
     return;

@@ -111,7 +111,7 @@ class TextureCache {
     int fileWidth = 0, fileHeight = 0;
   };
   // Where a picture's pixels are, read on the main thread; decoding is then a file's.
-  Located locate(std::string_view resourcePath, int density);
+  Located locate(std::string_view resourcePath, int density, bool header = true);
   const std::map<std::string, IndexLine, std::less<>>& index(int density);
   static Decoded decode(const Located& where, int reduction);
   void upload(const std::string& file, Decoded& decoded);

@@ -70,9 +70,10 @@ void flowlightShader(const DrawContext& ctx) {
 
   // One sweep from wholly left of the sprite to wholly right of it, then a rest. A screen
   // opens in the rest, 0.15 of a cycle before its first sweep: an added light is a device
-  // state of its own, which a GL driver may compile at its first draw (Mesa's llvmpipe takes
-  // 870 M instructions for it, more than the rest of a menu's first frame), and the app has
-  // it made just after the first frame (RenderSystem::prepareStates).
+  // state of its own, which a GL driver may compile at its first draw (Mesa's llvmpipe took
+  // 870 M instructions for it in runs whose shader cache did not hold it, more than the rest
+  // of a menu's first frame), and the app has it made just after the first frame
+  // (RenderSystem::prepareStates).
   const double cycle = static_cast<double>(speed) * ctx.time * 0.25 + 0.85;
   const float phase = static_cast<float>(cycle - std::floor(cycle)) / 0.6f;
   if (phase >= 1.0f) return;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/core/LogCapture.h"
 #include "engine/render/Light2D.h"
@@ -50,6 +54,41 @@ TEST_F(DrawTest, AlphaBlendsOverWhatIsBelow) {
   drawFrame();
   expectColour(atWorld(1, 0), {255, 128, 128, 255}, 3);
   expectColour(atWorld(-1, 0), {255, 0, 0, 255});
+}
+
+// Draws in a row from one texture go out as one; a wholly transparent one is not sent and so
+// does not part its neighbours; every change of texture is counted.
+TEST_F(DrawTest, DrawsInARowFromOneTextureGoOutAsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, float>> sprites;  // picture and alpha, in drawing order
+    int draws, switches;
+  };
+  const Case cases[] = {
+      {"one texture", {{"white", 1}, {"white", 0.5f}, {"white", 1}}, 1, 1},
+      {"another between", {{"white", 1}, {"stripes", 1}, {"white", 1}}, 3, 3},
+      {"a transparent one between", {{"white", 1}, {"stripes", 0}, {"white", 1}}, 1, 1},
+      {"two runs", {{"white", 1}, {"white", 1}, {"stripes", 1}, {"stripes", 1}}, 2, 2},
+  };
+  ASSERT_TRUE(openDevice());
+  makeCamera();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<eng::GameObject*> made;
+    int order = 0;
+    for (const auto& [picture, alpha] : c.sprites) {
+      auto* s =
+          makeSprite(picture, {1, 1, 1, alpha}, {static_cast<float>(order) - 2, 0, 0}, 1.0f, order);
+      s->sprite = std::string("Sprites/Test/") + picture;
+      made.push_back(&s->gameObject());
+      ++order;
+    }
+    drawFrame();
+    EXPECT_EQ(render->lastDrawCalls(), c.draws);
+    EXPECT_EQ(render->lastTextureSwitches(), c.switches);
+    EXPECT_EQ(render->lastDrawnRenderers(), static_cast<int>(c.sprites.size()));
+    for (eng::GameObject* o : made) engine.destroyImmediate(o);
+  }
 }
 
 TEST_F(DrawTest, FlippedAndRotatedSpritesCoverTheirTransform) {

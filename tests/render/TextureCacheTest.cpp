@@ -279,16 +279,17 @@ class BuiltPicturesTest : public TextureCacheTest {
     root_ = testsupport::processTempPath("wheelshot_built_pictures");
     for (int d : {1, 2}) {
       const std::filesystem::path dir = root_ / (std::to_string(d) + "x");
-      const int side = 4 * d;
-      writePng(dir / "Atlas/page.png", 2 * side, side,
-               [side](int x, int) { return x < side ? 0xFFFF0000u : 0xFF0000FFu; });
+      // Each picture with a border of 2 pixels of its own colour, as the packer lays them.
+      const int side = 4 * d, cell = side + 4;
+      writePng(dir / "Atlas/page.png", 2 * cell, cell,
+               [cell](int x, int) { return x < cell ? 0xFFFF0000u : 0xFF0000FFu; });
       writePng(dir / "Sprites/Built/green.png", side, side, [](int, int) { return 0xFF00FF00u; });
       std::ofstream(dir / "pictures.txt")
           << "# resource width height file x y w h fileWidth fileHeight\n"
-          << "Sprites/Built/red 8 8 Atlas/page.png 0 0 " << side << ' ' << side << ' ' << 2 * side
-          << ' ' << side << "\n"
-          << "Sprites/Built/blue 8 8 Atlas/page.png " << side << " 0 " << side << ' ' << side << ' '
-          << 2 * side << ' ' << side << "\n"
+          << "Sprites/Built/red 8 8 Atlas/page.png 2 2 " << side << ' ' << side << ' ' << 2 * cell
+          << ' ' << cell << "\n"
+          << "Sprites/Built/blue 8 8 Atlas/page.png " << cell + 2 << " 2 " << side << ' ' << side
+          << ' ' << 2 * cell << ' ' << cell << "\n"
           << "Sprites/Built/green 8 8 Sprites/Built/green.png 0 0 " << side << ' ' << side << ' '
           << side << ' ' << side << "\n";
     }
@@ -322,15 +323,16 @@ TEST_F(BuiltPicturesTest, PicturesOfAPageShareItsTextureEachFromItsOwnPlace) {
   ASSERT_NE(blue, nullptr);
   EXPECT_EQ(red->texture, blue->texture);
   EXPECT_NE(red->texture, nullptr);
-  EXPECT_EQ(textureSize(red->texture), glm::ivec2(8, 4));
+  EXPECT_EQ(textureSize(red->texture), glm::ivec2(16, 8));
   EXPECT_EQ(blue->width, 8);
   EXPECT_EQ(blue->height, 8);
-  EXPECT_FLOAT_EQ(blue->u0, 0.5f);
-  EXPECT_FLOAT_EQ(blue->u1, 1.0f);
-  EXPECT_FLOAT_EQ(blue->v0, 0.0f);
-  EXPECT_FLOAT_EQ(blue->v1, 1.0f);
-  EXPECT_FLOAT_EQ(blue->textureWidth, 16.0f);
-  EXPECT_FLOAT_EQ(blue->textureHeight, 8.0f);
+  EXPECT_FLOAT_EQ(blue->u0, 10.0f / 16.0f);
+  EXPECT_FLOAT_EQ(blue->u1, 14.0f / 16.0f);
+  EXPECT_FLOAT_EQ(blue->v0, 2.0f / 8.0f);
+  EXPECT_FLOAT_EQ(blue->v1, 6.0f / 8.0f);
+  // The page in the picture's own pixels: twice its pixels at 1x.
+  EXPECT_FLOAT_EQ(blue->textureWidth, 32.0f);
+  EXPECT_FLOAT_EQ(blue->textureHeight, 16.0f);
   EXPECT_EQ(loads["picture 1x/Atlas/page"], 1) << "one read for the page";
 
   makeCamera();
