@@ -120,10 +120,13 @@ TEST(GiftScript, ShootingTapsOpenEveryGiftAndDeclineNothing) {
   EXPECT_EQ(count["gift_declined"], 0);
   EXPECT_EQ(count["prop_declined"], 0);
   EXPECT_EQ(count["gun_declined"], 0);
-  // A gift that broke in the last moment of the run may still be waiting.
-  EXPECT_GE(count["gift_opened"], count["shown gift"] - 1);
-  EXPECT_GE(count["prop_claimed"] + count["gun_taken"], count["gift_opened"] - 1)
-      << "what the gifts held was taken";
+  // The seeded run ends on the game-over screen with nothing waiting: every gift was opened
+  // and what each held was taken.
+  EXPECT_EQ(count["gift_opened"], count["shown gift"]);
+  EXPECT_EQ(count["prop_claimed"] + count["gun_taken"], count["gift_opened"]);
+  for (const char* popup : {"gift", "GunPop", "BombPop", "LaserPop", "infinitePop"}) {
+    EXPECT_EQ(open[popup], 0) << popup << " left open";
+  }
   std::filesystem::remove_all(dir);
 }
 
