@@ -261,8 +261,8 @@ TEST_F(RunState, TouchesOnOffersAndPropIconsDoNotFire) {
 }
 
 // HOME with a special gun in hand, or with one whose bullets just ran out, then continue: the
-// continued game starts with the hand gun and the gun counters of a clean run, and a gun taken
-// later counts down and expires as it should.
+// continued game starts with the hand gun and the gun counters of a clean run, and its shots
+// spend the level's bullets, not a special gun's count that would never run out.
 TEST_F(RunState, AGameContinuedAfterHomeStartsWithTheHandGun) {
   struct Case {
     const char* name;
