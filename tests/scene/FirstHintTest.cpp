@@ -11,10 +11,6 @@ namespace {
 
 class FirstHint : public GameFlow {
  protected:
-  bool hintShown() {
-    LevelUI* ui = engine().findObjectOfType<LevelUI>();
-    return ui && ui->FirstHint && ui->FirstHint->activeSelf();
-  }
   void startNewGame() {
     openMain();
     ASSERT_TRUE(press("StartGame"));

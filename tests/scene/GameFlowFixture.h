@@ -19,6 +19,7 @@
 #include "game/core/PlayController.h"
 #include "game/core/Stagetable.h"
 #include "game/tools/AutoPlayer.h"
+#include "game/ui/LevelUI.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
@@ -117,6 +118,12 @@ class GameFlow : public ::testing::Test {
     GameRule* r = rule();
     PlayController* p = player();
     return r && p && r->isGameing && p->_gameStatus == GameStatus::Playing;
+  }
+
+  // The first game's "Tap to shoot" hint is up.
+  bool hintShown() {
+    LevelUI* ui = engine_.findObjectOfType<LevelUI>();
+    return ui && ui->FirstHint && ui->FirstHint->activeSelf();
   }
 
   // Plays through the screens between levels (the first level's intro, the next-level

@@ -16,11 +16,6 @@ namespace {
 
 class ScreenEndTouch : public GameFlow {
  protected:
-  bool hintShown() {
-    LevelUI* ui = engine().findObjectOfType<LevelUI>();
-    return ui && ui->FirstHint && ui->FirstHint->activeSelf();
-  }
-
   // Waits for the screen's control to show and to go away by itself, and returns where it
   // stood (screen pixels, as touches).
   eng::UiRectArea untilGoneByItself(const std::string& control) {
