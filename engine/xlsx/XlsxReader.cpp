@@ -371,7 +371,7 @@ XlsxCell readCell(const pugi::xml_node& c, const std::vector<std::string>& share
     cell.type = XlsxCell::Type::Text;
     cell.text = decodeEscapes(value);
   } else if (type == "b") {
-    cell.type = XlsxCell::Type::Number;
+    cell.type = XlsxCell::Type::Boolean;
     cell.number = (value == "1" || value == "true") ? 1.0 : 0.0;
     cell.text = cell.number != 0.0 ? "TRUE" : "FALSE";
   } else if (type.empty() || type == "n") {

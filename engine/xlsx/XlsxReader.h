@@ -15,11 +15,11 @@ class XlsxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One cell as the sheet stores it. Booleans come as numbers 1 and 0 (their text is "TRUE" or
-// "FALSE"); errors and dates written as text come as text. `text` is what the file holds for
-// the cell: the string itself, or the number as written in the sheet ("12", "2.5").
+// One cell as the sheet stores it. Booleans are a kind of their own, with `number` 1 or 0 and
+// the text "TRUE" or "FALSE"; errors and dates written as text come as text. `text` is what the
+// file holds for the cell: the string itself, or the number as written in the sheet ("12", "2.5").
 struct XlsxCell {
-  enum class Type { Empty, Text, Number };
+  enum class Type { Empty, Text, Number, Boolean };
   Type type = Type::Empty;
   std::string text;
   double number = 0.0;
@@ -27,6 +27,7 @@ struct XlsxCell {
   bool isEmpty() const { return type == Type::Empty; }
   bool isText() const { return type == Type::Text; }
   bool isNumber() const { return type == Type::Number; }
+  bool isBoolean() const { return type == Type::Boolean; }
 };
 
 // The used range of one sheet, from A1: rows and cells left out of the file (gaps) are empty

@@ -22,6 +22,7 @@ std::string cellPlace(const std::string& filePath, const eng::XlsxSheet& sheet, 
 std::string describe(const eng::XlsxCell& cell) {
   if (cell.isEmpty()) return "an empty cell";
   if (cell.isText()) return "the text \"" + cell.text + "\"";
+  if (cell.isBoolean()) return "the boolean " + cell.text;
   return "the number " + cell.text;
 }
 
@@ -41,8 +42,10 @@ eng::Json cellValue(const eng::XlsxCell& cell, eng::FieldKind kind, const std::s
       }
       return static_cast<std::int32_t>(cell.number);
     }
-    case eng::FieldKind::Float:
     case eng::FieldKind::Bool:
+      if (cell.isBoolean()) return cell.number != 0.0;
+      [[fallthrough]];
+    case eng::FieldKind::Float:
       if (!cell.isNumber()) {
         throw eng::ContentError(where + ": expected a number, found " + describe(cell));
       }
@@ -50,7 +53,7 @@ eng::Json cellValue(const eng::XlsxCell& cell, eng::FieldKind kind, const std::s
     case eng::FieldKind::String:
       // A blank text cell is an empty text; a number typed into a text column is a mistake the
       // layout would only find at play time, so it stops the import here.
-      if (cell.isNumber()) {
+      if (cell.isNumber() || cell.isBoolean()) {
         throw eng::ContentError(where + ": expected a text, found " + describe(cell));
       }
       return cell.text;

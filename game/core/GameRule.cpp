@@ -12,6 +12,7 @@
 #include "game/core/PhysicsLayers.h"
 #include "game/core/PlayController.h"
 #include "game/core/SpecialKind.h"
+#include "game/core/TableCells.h"
 #include "game/core/events/BoomEvent.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
@@ -37,22 +38,12 @@ void logContentError(const char* where, const eng::ContentError& e) {
 
 // ---- level table rows ----
 
-std::size_t GameRule::RowIndex(std::int32_t index, std::size_t rowCount) {
-  if (rowCount == 0) throw eng::ContentError("the level table has no rows");
-  if (index < 0) return 0;
-  const auto i = static_cast<std::size_t>(index);
-  if (i < rowCount) return i;
-  const std::size_t loop = rowCount < LoopRows ? rowCount : LoopRows;
-  const std::size_t first = rowCount - loop;
-  return first + (i - first) % loop;
-}
-
 const DataClass::Stagetable& GameRule::StageRow(std::int32_t level) const {
-  return date.stagetables[RowIndex(level, date.stagetables.size())];
+  return date.stagetables[TableCells::RowIndex(level, date.stagetables.size())];
 }
 
 const DataClass::Specialstagetable& GameRule::SpecialRow(std::int32_t index) const {
-  return date.specialstables[RowIndex(index, date.specialstables.size())];
+  return date.specialstables[TableCells::RowIndex(index, date.specialstables.size())];
 }
 
 // Offers go through the bridge, which always has a video to offer; without a bridge in the
@@ -232,11 +223,13 @@ void GameRule::startLevel() {
 
   Roulette* wheel = roulette.get();
   if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
-  wheel->InitGameStart(static_cast<std::int32_t>(RowIndex(level, date.stagetables.size())));
+  wheel->InitGameStart(
+      static_cast<std::int32_t>(TableCells::RowIndex(level, date.stagetables.size())));
   BottleNum = wheel->TargetCount();
   SpecialAllButtleNum = wheel->TargetCount();
   shots_ = 0;
   hits_ = 0;
+  noTargetsWarned_ = false;
   EventLog::Write(
       "level_start",
       {{"level", level + 1}, {"bullets", BullNum}, {"targets", BottleNum}, {"special", nullptr}});
@@ -441,7 +434,8 @@ bool GameRule::CheckIsGameOver() {
 
 bool GameRule::IsBottleEmpty() {
   if (BottleNum >= 0) return BottleNum == 0;
-  eng::Log::warning("error happen, there is already no targets");
+  if (!noTargetsWarned_) eng::Log::warning("error happen, there is already no targets");
+  noTargetsWarned_ = true;
   return false;
 }
 

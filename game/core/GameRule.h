@@ -30,9 +30,6 @@ class Event;
 // special levels' own rules in GameRuleBonus.cpp.
 class GameRule : public eng::Component {
  public:
-  // Play past the last row of the level table goes round the table's last rows again.
-  static constexpr std::size_t LoopRows = 20;
-
   std::int32_t BullNum = -1;
   eng::Ref<Roulette> roulette;
   eng::Ref<PlayController> control;
@@ -161,10 +158,7 @@ class GameRule : public eng::Component {
   void AddSpecialContinuouNum();
 
   // ---- level table rows ----
-  // The one place a level index becomes a row index. Indices past the last row go round the
-  // last `LoopRows` rows (all rows of a shorter table) while the level number keeps growing;
-  // a negative index reads the first row. Throws eng::ContentError for an empty table.
-  static std::size_t RowIndex(std::int32_t index, std::size_t rowCount);
+  // The rows of the current tables for a level index (TableCells::RowIndex).
   const DataClass::Stagetable& StageRow(std::int32_t level) const;
   const DataClass::Specialstagetable& SpecialRow(std::int32_t index) const;
 
@@ -190,6 +184,9 @@ class GameRule : public eng::Component {
   void rememberHandBeforeOffer();
 
   bool over_ = false;
+  // The double-gun level counts its targets below 0 by design and asks on every hit, so the
+  // warning of a count below 0 is given once a level; a fault of the table still shows.
+  bool noTargetsWarned_ = false;
   // Whether a special gun was in hand when the gun offer on screen was drawn.
   bool specialGunBeforeOffer_ = false;
   // Shots counted and targets hit in the level being played, for the event log.

@@ -9,6 +9,7 @@
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/SpecialKind.h"
+#include "game/core/TableCells.h"
 #include "game/core/events/LifeEvent.h"
 #include "game/services/EventLog.h"
 #include "game/wheel/Roulette.h"
@@ -35,7 +36,7 @@ void GameRule::startSpecialLevel() {
   Roulette* wheel = roulette.get();
   if (!wheel) throw eng::ContentError("no wheel linked in \"roulette\"");
   const auto row = static_cast<std::int32_t>(
-      RowIndex((state ? state->Level : 0) / 5, date.specialstables.size()));
+      TableCells::RowIndex((state ? state->Level : 0) / 5, date.specialstables.size()));
   EventLog::Write("special_start", {{"kind", SpecialKindName(SpecialRow(row).type)}, {"row", row}});
   wheel->initSpactiLevel(row);
   BottleNum = wheel->TargetCount();
@@ -43,6 +44,7 @@ void GameRule::startSpecialLevel() {
   SpecialContinuou = 0;
   SpecialScord = 0;
   SpecialTagScord = 0;
+  noTargetsWarned_ = false;
   if (LevelHud* ui = hud()) ui->SetSpecialBullNum(SpecialBullnum);
 }
 

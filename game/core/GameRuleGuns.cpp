@@ -8,6 +8,7 @@
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
+#include "game/core/WeightList.h"
 #include "game/services/EventLog.h"
 #include "game/services/GameSound.h"
 #include "game/weapons/GunBase.h"
@@ -31,7 +32,7 @@ void GameRule::GetGun() {
   GameInstance* state = GameInstance::instance.get();
   std::vector<float> weights;
   try {
-    weights = DataClass::Stagetable::GunRates(StageRow(state ? state->Level : 0).gunRate);
+    weights = WeightList::GunRates(StageRow(state ? state->Level : 0).gunRate);
   } catch (const eng::ContentError& e) {
     // The table import refuses such a cell; a table that slipped past it offers no gun.
     eng::Log::error(std::string("GameRule.GetGun: ") + e.what());

@@ -6,6 +6,7 @@
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
+#include "game/core/TableCells.h"
 #include "game/services/GameCallAndroid.h"
 #include "game/wheel/Roulette.h"
 
@@ -34,7 +35,7 @@ void NormeRule::start() {
   if (!state || !ui) return;
   if (state->Level != 0) {
     const auto& rows = date.stagetables;
-    ui->NextLevelAnim(rows[GameRule::RowIndex(state->Level + 1, rows.size())].getBullet);
+    ui->NextLevelAnim(rows[TableCells::RowIndex(state->Level + 1, rows.size())].getBullet);
   } else {
     ui->ShowFirstLevel();
   }
@@ -54,7 +55,7 @@ void NormeRule::init() {
   if (ui) ui->ShowMainLeveUi();
 
   const auto& rows = date.stagetables;
-  const std::size_t index = GameRule::RowIndex(state->Level, rows.size());
+  const std::size_t index = TableCells::RowIndex(state->Level, rows.size());
   const DataClass::Stagetable& row = rows[index];
   if (row.originalBullet < 0) {
     BullNum = -1;

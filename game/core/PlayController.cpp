@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
+#include "game/core/TableCells.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/GameOverEvent.h"
 #include "game/core/events/GameStartEvent.h"
@@ -119,7 +120,7 @@ void PlayController::ReloadGun() {
   if (special || !state) return;
   const auto& rows = state->date.stagetables;
   if (rows.empty()) return;
-  if (rows[GameRule::RowIndex(state->Level, rows.size())].line != 0) {
+  if (rows[TableCells::RowIndex(state->Level, rows.size())].line != 0) {
     // This level has no laser sight, whatever the gun's template says.
     shooter->ShowLaser = false;
     shooter->isShowLaser();

@@ -1,18 +1,28 @@
 #include "game/core/Specialstagetable.h"
 
-#include "game/wheel/Roulette.h"
+#include "game/core/SpecialKind.h"
+#include "game/core/TableCells.h"
 
 namespace DataClass {
 
 void Specialstagetable::CheckCells() const {
-  if (type == 0) {
+  if (SpecialKindOf(type) == SpecialKind::Happy) {
+    std::array<float, 4> power4{};
     try {
-      Roulette::PowerRanges(power);
+      power4 = TableCells::PowerRanges(power);
     } catch (const eng::ContentError& e) {
       throw CellError("power", e.what());
     }
+    for (const std::size_t pair : {0u, 2u}) {
+      if (power4[pair] > power4[pair + 1]) {
+        throw CellError("power", std::string(pair == 0 ? "horizontal" : "vertical") +
+                                     " impulse from " + std::to_string(power4[pair]) + " to " +
+                                     std::to_string(power4[pair + 1]) +
+                                     ": the least is above the most");
+      }
+    }
   }
-  if (type == 2 && weaponCoefficient == 0) {
+  if (SpecialKindOf(type) == SpecialKind::DoubleGun && weaponCoefficient == 0) {
     throw CellError("weaponCoefficient",
                     "0 would divide the target's healthy; a double-gun row needs one above 0");
   }

@@ -24,8 +24,9 @@ class Specialstagetable {
   using CellError = Stagetable::CellError;
 
   // Checks the cells its kind reads at play time, so that the table import names the row and
-  // the cell instead of a level failing half-way: a happy row's `power` must hold two pairs of
-  // numbers, and a double-gun row's `weaponCoefficient`, which divides `healthy`, must not be 0.
+  // the cell instead of a level failing half-way: a happy row's `power` must hold two ranges of
+  // numbers, each from its least to its most, and a double-gun row's `weaponCoefficient`, which
+  // divides `healthy`, must not be 0.
   // Throws CellError.
   void CheckCells() const;
 

@@ -38,13 +38,8 @@ class Stagetable {
     std::string field;
   };
 
-  // The weights of `gunRate`, seven of them, as written (percentages). Entries are "label,w"
-  // separated by ";"; fewer than seven leave the rest at 0. Throws eng::ContentError for more
-  // than seven entries, an entry without "," or a weight that is not a number.
-  static std::vector<float> GunRates(const std::string& cell);
-
-  // Checks the cells whose text the game reads at play time, so that the table import reports
-  // them and not a draw in the middle of a level. Throws CellError.
+  // Checks the weight lists the gift and the gun offer draw from (WeightList), so that the
+  // table import reports them and not a draw in the middle of a level. Throws CellError.
   void CheckCells() const;
 
   static void reflect(eng::TypeBuilder<Stagetable>& t);

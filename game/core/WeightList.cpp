@@ -1,56 +1,62 @@
 #include "game/core/WeightList.h"
 
-#include <charconv>
-#include <cmath>
-#include <vector>
+#include <string>
 
 #include "engine/core/ContentError.h"
+#include "game/core/CellText.h"
+#include "game/core/Stagetable.h"
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::vector<std::string_view> split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, from);
-    parts.push_back(text.substr(from, at == std::string_view::npos ? at : at - from));
-    if (at == std::string_view::npos) return parts;
-    from = at + 1;
+// The weight of entry `index` (from 0) of `list`, read from the entry's second part.
+float weightOf(std::string_view entry, std::size_t index, const char* cell, std::string_view list) {
+  const auto where = [&] {
+    return std::string(cell) + " " + CellText::Quoted(list) + ": entry " +
+           std::to_string(index + 1) + " " + CellText::Quoted(entry);
+  };
+  const auto parts = CellText::Split(entry, ',');
+  if (parts.size() < 2) throw eng::ContentError(where() + " has no \",\"");
+  float weight = 0.0f;
+  if (!CellText::ReadFloat(parts[1], weight)) {
+    throw eng::ContentError(where() + " has no weight after its \",\"");
   }
+  return weight;
 }
 
 }  // namespace
 
 std::array<float, 3> WeightList::Box(std::string_view text) {
-  const std::vector<std::string_view> entries = split(text, ';');
-  if (entries.size() < 3 || trimmed(text).empty()) {
-    throw eng::ContentError("box \"" + std::string(text) + "\": needs three entries (prop, gun, " +
-                            "gun), found " +
-                            std::to_string(trimmed(text).empty() ? 0 : entries.size()));
+  const auto entries = CellText::Split(text, ';');
+  const bool blank = CellText::Trim(text).empty();
+  if (entries.size() < 3 || blank) {
+    throw eng::ContentError("box " + CellText::Quoted(text) + ": needs three entries (prop, gun, " +
+                            "gun), found " + std::to_string(blank ? 0 : entries.size()));
   }
   std::array<float, 3> weights{};
-  for (std::size_t i = 0; i < weights.size(); ++i) {
-    const std::string_view entry = entries[i];
-    const std::size_t comma = entry.find(',');
-    if (comma == std::string_view::npos) {
-      throw eng::ContentError("box \"" + std::string(text) + "\": entry " + std::to_string(i + 1) +
-                              " \"" + std::string(entry) + "\" has no \",\"");
-    }
-    const std::string_view number = trimmed(entry.substr(comma + 1));
-    float w = 0.0f;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), w);
-    if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||
-        !std::isfinite(w)) {
-      throw eng::ContentError("box \"" + std::string(text) + "\": entry " + std::to_string(i + 1) +
-                              " \"" + std::string(entry) + "\" has no weight after the \",\"");
-    }
-    weights[i] = w;
+  for (std::size_t i = 0; i < weights.size(); ++i)
+    weights[i] = weightOf(entries[i], i, "box", text);
+  return weights;
+}
+
+std::vector<float> WeightList::GunRates(std::string_view text) {
+  const auto entries = CellText::Split(text, ';');
+  if (entries.size() > DataClass::Stagetable::GunCount) {
+    throw eng::ContentError("gunRate " + CellText::Quoted(text) + " has more than " +
+                            std::to_string(DataClass::Stagetable::GunCount) + " entries");
+  }
+  std::vector<float> weights(DataClass::Stagetable::GunCount, 0.0f);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    weights[i] = weightOf(entries[i], i, "gunRate", text);
   }
   return weights;
+}
+
+const char* WeightList::Undrawable(const float* weights, std::size_t count) {
+  float total = 0.0f;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (weights[i] < 0.0f) return "a weight below 0 is no chance";
+    total += weights[i];
+  }
+  if (!(total > 0.0f)) return "no weight above 0: the draw would always give the last entry";
+  return nullptr;
 }

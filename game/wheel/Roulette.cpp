@@ -17,10 +17,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/CellText.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/SpecialKind.h"
+#include "game/core/TableCells.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/HitTargetEvent.h"
 #include "game/wheel/BowiControl.h"
@@ -33,101 +35,6 @@ constexpr float kRestHeight = 4.2f;
 constexpr float kRaisedHeight = 17.0f;
 // A fresh period timer: long enough that every wheel draws a new speed on its next frame.
 constexpr float kExpiredPeriod = 100.0f;
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = s.find(sep, from);
-    parts.push_back(
-        s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-    if (at == std::string_view::npos) return parts;
-    from = at + 1;
-  }
-}
-
-std::string inQuotes(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
-// Whole-token parses; a point is the decimal separator whatever the device's locale.
-bool parseInt(std::string_view token, std::int32_t& out) {
-  token = trim(token);
-  if (token.empty()) return false;
-  if (token.front() == '+') token.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && end == token.data() + token.size();
-}
-
-bool parseFloat(std::string_view token, float& out) {
-  token = trim(token);
-  if (token.empty()) return false;
-  if (token.front() == '+') token.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
-}
-
-// "min,max,minTime,maxTime|min,max,minTime,maxTime": the outer wheel's ranges, then the inner's.
-std::array<std::array<float, 4>, 2> parseSpin(const std::string& cell) {
-  const auto fail = [&](const std::string& why) {
-    return eng::ContentError("spinRateAndOritation cell " + inQuotes(cell) + ": " + why);
-  };
-  const auto groups = split(cell, '|');
-  if (groups.size() != 2) {
-    throw fail("expected two groups separated by \"|\", found " + std::to_string(groups.size()));
-  }
-  std::array<std::array<float, 4>, 2> out{};
-  for (std::size_t g = 0; g < 2; ++g) {
-    const auto numbers = split(groups[g], ',');
-    if (numbers.size() != 4) {
-      throw fail("group " + std::to_string(g) + " " + inQuotes(groups[g]) +
-                 " needs four numbers, has " + std::to_string(numbers.size()));
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (!parseFloat(numbers[i], out[g][i])) {
-        throw fail(inQuotes(trim(numbers[i])) + " is not a number");
-      }
-    }
-  }
-  return out;
-}
-
-struct ThrowPower {
-  float xmin, xmax, ymin, ymax;
-};
-
-// "xmin,xmax;ymin,ymax".
-ThrowPower parsePower(const std::string& cell) {
-  const auto fail = [&](const std::string& why) {
-    return eng::ContentError("power cell " + inQuotes(cell) + ": " + why);
-  };
-  const auto pairs = split(cell, ';');
-  if (pairs.size() != 2) throw fail("expected two pairs separated by \";\"");
-  std::array<float, 4> v{};
-  for (std::size_t p = 0; p < 2; ++p) {
-    const auto numbers = split(pairs[p], ',');
-    if (numbers.size() != 2) throw fail("pair " + inQuotes(pairs[p]) + " needs two numbers");
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (!parseFloat(numbers[i], v[p * 2 + i])) {
-        throw fail(inQuotes(trim(numbers[i])) + " is not a number");
-      }
-    }
-  }
-  return {v[0], v[1], v[2], v[3]};
-}
-
-std::int32_t countOf(const Roulette::TargetGroup& group, std::int32_t kind) {
-  for (const auto& [k, count] : group) {
-    if (k == kind) return count;
-  }
-  return -1;
-}
 
 // Slot k of a ring of `slotCount` slots, counter-clockwise from straight up, facing outward.
 void placeInSlot(eng::GameObject& target, eng::Transform& wheel, float ringRadius, int slotCount,
@@ -255,7 +162,7 @@ std::int32_t Roulette::currentSpecialRow() const {
   if (date.specialstables.empty()) return 0;
   const GameInstance* state = GameInstance::instance.get();
   return static_cast<std::int32_t>(
-      GameRule::RowIndex(state ? state->Level / 5 : 0, date.specialstables.size()));
+      TableCells::RowIndex(state ? state->Level / 5 : 0, date.specialstables.size()));
 }
 
 eng::CircleCollider2D* Roulette::collider() const {
@@ -300,7 +207,7 @@ void Roulette::initSpactiLevel(std::int32_t level) {
 }
 
 void Roulette::initSpeed(std::int32_t level) {
-  const auto ranges = parseSpin(stageRow(level).spinRateAndOritation);
+  const auto ranges = TableCells::SpinRanges(stageRow(level).spinRateAndOritation);
   minRotationSpeed = ranges[0][0];
   maxRotationSpeed = ranges[0][1];
   minRotationTime = ranges[0][2];
@@ -348,18 +255,18 @@ void Roulette::fillRing(Roulette& wheel, const TargetGroup& group, float ringRad
       int slot = n + i;
       if (!slots.empty()) {
         if (static_cast<std::size_t>(slot) >= slots.size()) {
-          throw eng::ContentError("target cell " + inQuotes(cell) + ": more than " +
+          throw eng::ContentError("target cell " + CellText::Quoted(cell) + ": more than " +
                                   std::to_string(slots.size()) + " targets in one ring");
         }
         slot = slots[static_cast<std::size_t>(slot)];
       } else if (slotCount <= 0) {
-        throw eng::ContentError("target cell " + inQuotes(cell) + ": kind " + std::to_string(kind) +
-                                " has no slot on a ring of 0 targets");
+        throw eng::ContentError("target cell " + CellText::Quoted(cell) + ": kind " +
+                                std::to_string(kind) + " has no slot on a ring of 0 targets");
       }
       eng::GameObject* target = SwitchBottle(kind);
       if (!target) {
-        throw eng::ContentError("target cell " + inQuotes(cell) + ": kind " + std::to_string(kind) +
-                                " has no template");
+        throw eng::ContentError("target cell " + CellText::Quoted(cell) + ": kind " +
+                                std::to_string(kind) + " has no template");
       }
       placeInSlot(*target, wheel.transform(), ringRadius, slotCount, slot);
       if (inner) {
@@ -380,7 +287,7 @@ void Roulette::fillShuffledRings(std::int32_t level, std::size_t outerGroup, std
   const std::vector<TargetGroup> groups = TargesList(row.target);
   const auto group = [&](std::size_t index) -> const TargetGroup& {
     if (index >= groups.size()) {
-      throw eng::ContentError("target cell " + inQuotes(row.target) + ": no group " +
+      throw eng::ContentError("target cell " + CellText::Quoted(row.target) + ": no group " +
                               std::to_string(index));
     }
     return groups[index];
@@ -416,14 +323,14 @@ void Roulette::InitCrazyLevel(std::int32_t level) {
   const std::vector<TargetGroup> groups = TargesList(row.target);
   const auto ringSize = [&](std::size_t index) {
     if (index >= groups.size()) {
-      throw eng::ContentError("target cell " + inQuotes(row.target) + ": no group " +
+      throw eng::ContentError("target cell " + CellText::Quoted(row.target) + ": no group " +
                               std::to_string(index));
     }
     std::int32_t n = 0;
     for (std::int32_t kind = 1; kind <= 5; ++kind) {
-      const std::int32_t count = countOf(groups[index], kind);
+      const std::int32_t count = TableCells::CountOf(groups[index], kind);
       if (count < 0) {
-        throw eng::ContentError("target cell " + inQuotes(row.target) + ": group " +
+        throw eng::ContentError("target cell " + CellText::Quoted(row.target) + ": group " +
                                 std::to_string(index) + " lacks kind " + std::to_string(kind));
       }
       n += count;
@@ -454,9 +361,9 @@ void Roulette::InitHappyLevel(std::int32_t level) {
   const DataClass::Specialstagetable& row = specialRow(level);
   HappyLevel = true;
   const std::vector<TargetGroup> groups = TargesList(row.target);
-  const std::int32_t bottles = countOf(groups[0], 1);
+  const std::int32_t bottles = TableCells::CountOf(groups[0], 1);
   if (bottles < 0) {
-    throw eng::ContentError("target cell " + inQuotes(row.target) +
+    throw eng::ContentError("target cell " + CellText::Quoted(row.target) +
                             ": group 0 lacks kind 1 (the number of thrown bottles)");
   }
   CrazyBottleNum = bottles + 1;
@@ -578,44 +485,8 @@ std::vector<std::int32_t> Roulette::GetIndexRandomNum(std::int32_t minValue,
 
 // ---- cell formats and templates ----
 
-std::array<float, 4> Roulette::PowerRanges(const std::string& cell) {
-  const ThrowPower p = parsePower(cell);
-  return {p.xmin, p.xmax, p.ymin, p.ymax};
-}
-
-std::array<std::array<float, 4>, 2> Roulette::SpinRanges(const std::string& cell) {
-  return parseSpin(cell);
-}
-
 std::vector<Roulette::TargetGroup> Roulette::TargesList(const std::string& targetJson) {
-  const auto fail = [&](const std::string& why) {
-    return eng::ContentError("target cell " + inQuotes(targetJson) + ": " + why);
-  };
-  std::vector<TargetGroup> groups;
-  for (std::string_view groupText : split(targetJson, '|')) {
-    if (trim(groupText).empty()) throw fail("empty group " + std::to_string(groups.size()));
-    TargetGroup group;
-    for (std::string_view entry : split(groupText, ';')) {
-      const auto numbers = split(entry, ',');
-      if (numbers.size() != 2) {
-        throw fail("entry " + inQuotes(entry) + " needs two numbers, kind and count");
-      }
-      std::int32_t kind = 0;
-      std::int32_t count = 0;
-      if (!parseInt(numbers[0], kind))
-        throw fail(inQuotes(trim(numbers[0])) + " is not an integer");
-      if (!parseInt(numbers[1], count))
-        throw fail(inQuotes(trim(numbers[1])) + " is not an integer");
-      if (count < 0) throw fail("entry " + inQuotes(entry) + " has a negative count");
-      if (countOf(group, kind) >= 0) {
-        throw fail("kind " + std::to_string(kind) + " appears twice in group " +
-                   std::to_string(groups.size()));
-      }
-      group.emplace_back(kind, count);
-    }
-    groups.push_back(std::move(group));
-  }
-  return groups;
+  return TableCells::TargesList(targetJson);
 }
 
 eng::GameObject* Roulette::SwitchBottle(std::int32_t type) {
@@ -628,8 +499,10 @@ eng::GameObject* Roulette::SwitchBottle(std::int32_t type) {
 }
 
 std::int32_t Roulette::ItemPostion(const std::string& targetJson) {
-  const auto entries = static_cast<std::int32_t>(split(targetJson, ',').size());
-  if (nextIndex == entries - 1) {
+  const std::int32_t entries = TableCells::HittedItemCount(targetJson);
+  // A count carried over from a double-gun level with a longer list starts again at 1 too:
+  // counting on from past this list's end would only reach kinds without a template.
+  if (nextIndex == entries - 1 || (entries >= 2 && nextIndex > entries - 1)) {
     nextIndex = 1;
     return 1;
   }
@@ -647,7 +520,8 @@ std::string Roulette::SwitchDoubleTag(std::int32_t item) {
 void Roulette::ThrowBottle() {
   eng::Engine& engine = eng::engine();
   if (bottleNum < CrazyBottleNum - 1) {
-    const ThrowPower power = parsePower(specialRow(currentSpecialRow()).power);
+    const auto [xmin, xmax, ymin, ymax] =
+        TableCells::PowerRanges(specialRow(currentSpecialRow()).power);
     eng::Random& random = engine.random();
     const int side = random.range(0, 2);
     eng::GameObject* bottle = engine.instantiate("Prefab/Bottle/Bottle_center", &transform());
@@ -657,9 +531,9 @@ void Roulette::ThrowBottle() {
     bottle->transform().setPosition({x, 0.0f, 0.0f});
     auto* body = bottle->addComponent<eng::Rigidbody2D>();
     bottle->transform().setRotation(static_cast<float>(random.range(30, 90)));
-    const float across = random.range(power.xmin, power.xmax);
+    const float across = random.range(xmin, xmax);
     const float fx = side == 1 ? -across : across;
-    const float fy = random.range(power.ymin, power.ymax);
+    const float fy = random.range(ymin, ymax);
     body->addForce({fx, fy}, eng::ForceMode2D::Impulse);
     body->setAngularVelocity(300.0f);
     ++bottleNum;
@@ -691,8 +565,8 @@ void Roulette::DoubleGunTag() {
   const std::int32_t kind = ItemPostion(row.hittedItem);
   const std::string path = SwitchDoubleTag(kind);
   if (path.empty()) {
-    throw eng::ContentError("hittedItem cell " + inQuotes(row.hittedItem) + ": double-gun kind " +
-                            std::to_string(kind) + " has no template");
+    throw eng::ContentError("hittedItem cell " + CellText::Quoted(row.hittedItem) +
+                            ": double-gun kind " + std::to_string(kind) + " has no template");
   }
   eng::GameObject* target = engine.instantiate(path, &transform());
   // Below the screen: it rises into view by itself.

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/core/DateManager.h"
+#include "game/core/TableCells.h"
 #include "game/wheel/Target.h"
 
 namespace eng {
@@ -56,7 +57,7 @@ class Roulette : public eng::Component {
   enum class BottleType { Bottle1 = 0, Bottle2 = 1, Bottle3 = 2, Bottle4 = 3, Bottle5 = 4 };
 
   // One group of a `target` cell: (kind, count) in the order the cell lists them.
-  using TargetGroup = std::vector<std::pair<std::int32_t, std::int32_t>>;
+  using TargetGroup = TableCells::TargetGroup;
 
   float radius = 5.0f;
   float smallradius = 1.5f;
@@ -135,12 +136,8 @@ class Roulette : public eng::Component {
   std::vector<std::int32_t> GetIndexRandomNum(std::int32_t minValue, std::int32_t maxValue);
 
   // ---- cell formats and templates ----
+  // The layouts read the cell as the table check does (TableCells::TargesList).
   static std::vector<TargetGroup> TargesList(const std::string& targetJson);
-  // The outer wheel's speed and period ranges, then the inner's: {min, max, minTime, maxTime}.
-  static std::array<std::array<float, 4>, 2> SpinRanges(const std::string& cell);
-  // The throw impulse ranges of a `power` cell: xmin, xmax, ymin, ymax. Throws
-  // eng::ContentError when the cell is not two pairs of numbers.
-  static std::array<float, 4> PowerRanges(const std::string& cell);
   eng::GameObject* SwitchBottle(std::int32_t type);
   std::int32_t ItemPostion(const std::string& targetJson);
   static std::string SwitchDoubleTag(std::int32_t item);

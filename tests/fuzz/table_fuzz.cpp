@@ -4,18 +4,28 @@
 #include "engine/core/ContentError.h"
 #include "game/GameTypes.h"
 #include "game/core/DateManager.h"
-#include "game/wheel/Roulette.h"
+#include "game/core/TableCells.h"
+#include "game/core/WeightList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = (registerGameTypes(), true);
   (void)registered;
   const std::string cell(fuzz::text(data, size));
   try {
-    (void)Roulette::TargesList(cell);
+    (void)TableCells::TargesList(cell);
   } catch (const eng::ContentError&) {
   }
   try {
-    (void)Roulette::SpinRanges(cell);
+    (void)TableCells::SpinRanges(cell);
+  } catch (const eng::ContentError&) {
+  }
+  try {
+    (void)TableCells::PowerRanges(cell);
+  } catch (const eng::ContentError&) {
+  }
+  try {
+    (void)WeightList::GunRates(cell);
+    (void)WeightList::Box(cell);
   } catch (const eng::ContentError&) {
   }
   try {

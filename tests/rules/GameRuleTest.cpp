@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/PlayController.h"
 #include "game/core/PlayerSaver.h"
+#include "game/core/TableCells.h"
 #include "game/core/events/GameOverEvent.h"
 #include "game/core/events/GameStartEvent.h"
 #include "game/core/events/MissEvent.h"
@@ -337,9 +338,9 @@ TEST(RowIndex, PlayPastTheLastRowGoesRoundTheLastRows) {
       {45, 25, 5}, {-1, 25, 0},  {3, 3, 0},   {4, 3, 1},   {1000, 1, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GameRule::RowIndex(c.index, c.rows), c.row) << c.index << " of " << c.rows;
+    EXPECT_EQ(TableCells::RowIndex(c.index, c.rows), c.row) << c.index << " of " << c.rows;
   }
-  EXPECT_THROW(GameRule::RowIndex(0, 0), eng::ContentError);
+  EXPECT_THROW(TableCells::RowIndex(0, 0), eng::ContentError);
 }
 
 TEST_F(Rules, PlayPastTheLastRowStartsTheLoopedRow) {
@@ -384,7 +385,9 @@ TEST_F(Rules, AContentErrorStopsTheLevelSetUpWithALoggedError) {
   EXPECT_TRUE(log.contains(eng::LogLevel::Error, "no rows"));
 }
 
-TEST_F(Rules, ANegativeTargetCountIsReportedAndKeepsTheLevelGoing) {
+// The double-gun level counts below 0 by design and asks on every hit: the warning comes once a
+// level, so a count below 0 in another level still stands out.
+TEST_F(Rules, ANegativeTargetCountIsReportedOnceALevelAndKeepsTheLevelGoing) {
   makeScene({stage(5, 5)});
   rules->init();
   rules->BottleNum = -1;
@@ -392,6 +395,14 @@ TEST_F(Rules, ANegativeTargetCountIsReportedAndKeepsTheLevelGoing) {
   EXPECT_FALSE(rules->IsBottleEmpty());
   EXPECT_TRUE(log.contains("error happen, there is already no targets"));
   EXPECT_FALSE(rules->CheckIsGameOver());
+  EXPECT_FALSE(rules->IsBottleEmpty());
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
+
+  log.clear();
+  rules->init();
+  rules->BottleNum = -1;
+  EXPECT_FALSE(rules->IsBottleEmpty());
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
 }
 
 TEST_F(Rules, StartsWithoutAPlayerController) {

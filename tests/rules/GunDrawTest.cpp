@@ -7,6 +7,7 @@
 #include "engine/core/ContentError.h"
 #include "game/core/GameRule.h"
 #include "game/core/Stagetable.h"
+#include "game/core/WeightList.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ TEST(ChooseRandom, DrawsByWeightAndFallsToTheLastIndexPastEveryWeight) {
 
 TEST(GunRates, ReadsTheSecondPartOfEachEntryAndFillsUpToSeven) {
   EXPECT_THAT(
-      Stagetable::GunRates("win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5"),
+      WeightList::GunRates("win94,25;kar98,15;awm,5;shotgun,20;m16,10;thomson,20;gatling,5"),
       ElementsAre(25, 15, 5, 20, 10, 20, 5));
-  EXPECT_THAT(Stagetable::GunRates("a,50; b, 12.5 ;c,0"), ElementsAre(50, 12.5f, 0, 0, 0, 0, 0));
+  EXPECT_THAT(WeightList::GunRates("a,50; b, 12.5 ;c,0"), ElementsAre(50, 12.5f, 0, 0, 0, 0, 0));
   // Only the second part is read: a third one is ignored, the label may be anything.
-  EXPECT_THAT(Stagetable::GunRates(",1,9"), ElementsAre(1, 0, 0, 0, 0, 0, 0));
+  EXPECT_THAT(WeightList::GunRates(",1,9"), ElementsAre(1, 0, 0, 0, 0, 0, 0));
 }
 
 TEST(GunRates, BadListsAreContentErrorsThatSayWhatIsWrong) {
@@ -60,14 +61,14 @@ TEST(GunRates, BadListsAreContentErrorsThatSayWhatIsWrong) {
       {"a,1;b1", "entry 2 \"b1\" has no \",\""},
       {"a,1;", "entry 2 \"\" has no \",\""},
       {"", "entry 1 \"\" has no \",\""},
-      {"a,lots", "entry 1 \"a,lots\" has no number"},
-      {"a,", "has no number"},
-      {"a,1x", "has no number"},
-      {"a,nan", "has no number"},
+      {"a,lots", "entry 1 \"a,lots\" has no weight"},
+      {"a,", "has no weight"},
+      {"a,1x", "has no weight"},
+      {"a,nan", "has no weight"},
   };
   for (const auto& c : cases) {
     try {
-      Stagetable::GunRates(c.cell);
+      WeightList::GunRates(c.cell);
       ADD_FAILURE() << "accepted \"" << c.cell << "\"";
     } catch (const eng::ContentError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.says)) << c.cell;

@@ -81,7 +81,17 @@ TEST(CommandLineTest, AnUnplayableTableStopsTheStartWithItsPlace) {
   const struct {
     const char* field;
     eng::Json value;
-  } cases[] = {{"type", 99}, {"target", "1,0"}, {"spinRateAndOritation", "0.3,0.5,0,0|1,1,1,1"}};
+  } cases[] = {{"type", 99},
+               {"target", "1,0"},
+               {"spinRateAndOritation", "0.3,0.5,0,0|1,1,1,1"},
+               // Each of these used to start and then play a level that never ends or a gift
+               // that gives nothing.
+               {"target", "1,13"},
+               {"type", 2},
+               {"box", "prop,1;gun,2"},
+               {"gunRate", "a,0;b,0"},
+               {"line", -3},
+               {"originalBullet", 2147483648u}};
   std::ifstream in(std::filesystem::path(WHEELSHOT_GENERATED_ASSETS) / "DataAssets" /
                    "DateManager.json");
   const eng::Json shipped = eng::Json::parse(in);

@@ -21,6 +21,18 @@ DateManager shippedTables() {
                                (DateManager::ResourcePath + ".json"));
 }
 
+// A double-gun row as the tables write one, for the cases to spoil one cell of.
+DataClass::Specialstagetable doubleGunRow() {
+  DataClass::Specialstagetable r;
+  r.id = 2;
+  r.type = 2;
+  r.healthy = 30;
+  r.guns = 2;
+  r.hittedItem = "0,1,2";
+  r.weaponCoefficient = 10;
+  return r;
+}
+
 std::string failureOf(const DateManager& tables) {
   try {
     TableCheck::Check(tables, "levels.json");
@@ -71,6 +83,42 @@ TEST(TableCheck, ARowThatCannotBePlayedIsAContentErrorWithItsPlace) {
       {"negative start bullets",
        [](Row& r) { r.originalBullet = -50; },
        {"field \"originalBullet\"", "-50"}},
+      // What the layouts and the draws would do with them, seen at load.
+      {"13 targets on a ring of 12", [](Row& r) { r.target = "1,13"; }, {"13 targets", "12 slots"}},
+      {"a million targets",
+       [](Row& r) { r.target = "1,1000000"; },
+       {"field \"target\"", "1000000"}},
+      {"13 targets on the inner ring",
+       [](Row& r) {
+         r.position = 2;
+         r.target = "1,4|1,1|1,7;2,6";
+       },
+       {"field \"target\"", "group 2", "inner ring"}},
+      {"a crazy layout in a normal level",
+       [](Row& r) { r.type = 2; },
+       {"field \"type\"", "2 is no"}},
+      {"a happy layout in a normal level",
+       [](Row& r) { r.type = 3; },
+       {"field \"type\"", "3 is no"}},
+      {"position -1", [](Row& r) { r.position = -1; }, {"field \"position\"", "-1 is no layout"}},
+      {"position 7", [](Row& r) { r.position = 7; }, {"field \"position\"", "7 is no layout"}},
+      {"line -3", [](Row& r) { r.line = -3; }, {"field \"line\"", "-3"}},
+      {"negative ID", [](Row& r) { r.ID = -4; }, {"field \"ID\"", "-4 is no row identifier"}},
+      {"a box of two entries",
+       [](Row& r) { r.box = "prop,1;gun,2"; },
+       {"field \"box\"", "found 2"}},
+      {"a box with no chance",
+       [](Row& r) { r.box = "prop,0;gun,0;gun,0"; },
+       {"field \"box\"", "no weight above 0"}},
+      {"eight guns",
+       [](Row& r) { r.gunRate = "a,1;b,1;c,1;d,1;e,1;f,1;g,1;h,1"; },
+       {"field \"gunRate\"", "more than 7"}},
+      {"no gun has a chance",
+       [](Row& r) { r.gunRate = "a,0;b,0;c,0;d,0;e,0;f,0;g,0"; },
+       {"field \"gunRate\"", "no weight above 0"}},
+      {"negative gun chances",
+       [](Row& r) { r.gunRate = "a,-1;b,-1;c,-1;d,-1;e,-1;f,-1;g,-1"; },
+       {"field \"gunRate\"", "below 0"}},
   };
   const DateManager good = shippedTables();
   ASSERT_GE(good.stagetables.size(), 3u);
@@ -118,6 +166,91 @@ TEST(TableCheck, ASpecialRowItsKindCannotPlayIsAContentErrorWithItsCell) {
          r.power = "3,6;high,12";
        },
        {"field \"power\"", "\"high\" is not a number"}},
+      {"happy, a range from its most to its least",
+       [](Row& r) {
+         r.type = 0;
+         r.target = "1,8";
+         r.power = "6,3;8,12";
+       },
+       {"field \"power\"", "horizontal", "least is above the most"}},
+      {"happy, no count of bottles",
+       [](Row& r) {
+         r.type = 0;
+         r.target = "2,8";
+         r.power = "3,6;8,12";
+       },
+       {"field \"target\"", "lacks kind 1"}},
+      {"crazy, a kind of the five missing",
+       [](Row& r) {
+         r.type = 1;
+         r.position = 0;
+         r.target = "1,3;2,2;3,1;5,2";
+       },
+       {"field \"target\"", "lacks kind 4"}},
+      {"crazy, a kind past the five",
+       [](Row& r) {
+         r.type = 1;
+         r.position = 0;
+         r.target = "1,3;2,2;3,1;4,0;5,2;7,1";
+       },
+       {"field \"target\"", "kind 7 is no target here"}},
+      {"crazy, an inner ring missing a kind",
+       [](Row& r) {
+         r.type = 1;
+         r.position = 2;
+         r.target = "1,3;2,2;3,1;4,0;5,2|1,4";
+       },
+       {"field \"target\"", "group 1", "lacks kind 2"}},
+      {"crazy, no target at all",
+       [](Row& r) {
+         r.type = 1;
+         r.position = 0;
+         r.target = "1,0;2,0;3,0;4,0;5,0";
+       },
+       {"field \"target\"", "no target"}},
+      {"crazy, position 7",
+       [](Row& r) {
+         r.type = 1;
+         r.position = 7;
+         r.target = "1,3;2,2;3,1;4,0;5,2";
+       },
+       {"field \"position\"", "7 is no layout"}},
+      {"double gun, a hit that heals",
+       [](Row& r) {
+         r = doubleGunRow();
+         r.weaponCoefficient = -5;
+       },
+       {"field \"weaponCoefficient\"", "-5"}},
+      {"double gun, a target that needs no hit",
+       [](Row& r) {
+         r = doubleGunRow();
+         r.healthy = 0;
+       },
+       {"field \"healthy\"", "no hit"}},
+      {"double gun, no list of kinds",
+       [](Row& r) {
+         r = doubleGunRow();
+         r.hittedItem = "";
+       },
+       {"field \"hittedItem\"", "has 1 entries"}},
+      {"double gun, twenty kinds",
+       [](Row& r) {
+         r = doubleGunRow();
+         r.hittedItem = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19";
+       },
+       {"field \"hittedItem\"", "has 20 entries"}},
+      {"double gun, no gun",
+       [](Row& r) {
+         r = doubleGunRow();
+         r.guns = 0;
+       },
+       {"field \"guns\"", "0 guns"}},
+      {"double gun, 99 guns",
+       [](Row& r) {
+         r = doubleGunRow();
+         r.guns = 99;
+       },
+       {"field \"guns\"", "99 guns"}},
   };
   const DateManager good = shippedTables();
   ASSERT_GE(good.specialstables.size(), 3u);
@@ -130,6 +263,19 @@ TEST(TableCheck, ASpecialRowItsKindCannotPlayIsAContentErrorWithItsCell) {
     EXPECT_NE(message.find("levels.json: specialstables row 2"), std::string::npos) << message;
     for (const auto& f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message;
   }
+  // The smallest and largest lists of double-gun kinds, and a crazy ring of one kind only.
+  for (const char* items : {"0,1", "0,1,2,3,4,5,6,7"}) {
+    DateManager ok = good;
+    for (auto& r : ok.specialstables) {
+      if (r.type == 2) r.hittedItem = items;
+    }
+    EXPECT_EQ(failureOf(ok), "") << items;
+  }
+  DateManager crazy = good;
+  crazy.specialstables[1] = doubleGunRow();
+  crazy.specialstables[1].type = 1;
+  crazy.specialstables[1].target = "1,0;2,0;3,0;4,0;5,1";
+  EXPECT_EQ(failureOf(crazy), "");
   // A weaponCoefficient of 0 is no fault where the kind does not read it.
   DateManager happy = good;
   happy.specialstables[1].type = 0;
@@ -154,9 +300,44 @@ TEST(TableCheck, AnEmptyLevelTableAndAnUnknownSpecialTypeAreRefused) {
   EXPECT_NE(failureOf(tables).find("specialstables row 1"), std::string::npos);
   tables.stagetables.clear();
   EXPECT_NE(failureOf(tables).find("no level to play"), std::string::npos);
+  // After the fifth level a special level is due: a table without one cannot go on.
+  DateManager noSpecials = shippedTables();
+  noSpecials.specialstables.clear();
+  const std::string message = failureOf(noSpecials);
+  EXPECT_NE(message.find("levels.json: the specialstables table has no rows"), std::string::npos)
+      << message;
 }
 
-// The game loads its tables through the same check: a file with a bad row never reaches play.
+// Checks that need more than one row: identifiers and the stage row a special level takes its
+// spin from.
+TEST(TableCheck, RowsThatCannotBePlayedTogetherAreRefusedWithTheirPlace) {
+  const DateManager good = shippedTables();
+  const struct Case {
+    const char* what;
+    std::function<void(DateManager&)> edit;
+    std::vector<std::string> fragments;
+  } cases[] = {
+      {"two stage rows of one ID",
+       [](DateManager& t) { t.stagetables[3].ID = t.stagetables[1].ID; },
+       {"stagetables row 4", "field \"ID\"", "also the identifier of row 2"}},
+      {"two special rows of one id",
+       [](DateManager& t) { t.specialstables[2].id = t.specialstables[0].id; },
+       {"specialstables row 3", "field \"id\"", "also the identifier of row 1"}},
+      {"a special row with no stage row for its spin",
+       [](DateManager& t) { t.stagetables.resize(t.specialstables.size() - 1); },
+       {"specialstables row " + std::to_string(good.specialstables.size()), "spin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DateManager bad = good;
+    c.edit(bad);
+    const std::string message = failureOf(bad);
+    for (const auto& f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message;
+  }
+}
+
+// The game loads its tables through the same check: a file with a bad row never reaches play,
+// nor one that leaves a field out (it would play as 0) or holds a number past 32 bits.
 TEST(TableCheck, LoadingAFileChecksEveryRow) {
   registerGameTypes();
   const auto dir = testsupport::processTempPath("tablecheck_load");
@@ -164,15 +345,41 @@ TEST(TableCheck, LoadingAFileChecksEveryRow) {
   const auto file = dir / "DateManager.json";
   std::ifstream in(std::filesystem::path(WHEELSHOT_GENERATED_ASSETS) /
                    (DateManager::ResourcePath + ".json"));
-  eng::Json json = eng::Json::parse(in);
-  json["stagetables"][4]["type"] = 99;
-  std::ofstream(file) << json.dump();
-  try {
-    DateManager::LoadFile(file);
-    ADD_FAILURE() << "a type 99 row was loaded";
-  } catch (const eng::ContentError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find(file.string() + ": stagetables row 5"), std::string::npos) << message;
+  const eng::Json shipped = eng::Json::parse(in);
+  const struct Case {
+    const char* what;
+    std::function<void(eng::Json&)> edit;
+    std::vector<std::string> fragments;
+  } cases[] = {
+      {"a type no level plays",
+       [](eng::Json& j) { j["stagetables"][4]["type"] = 99; },
+       {"stagetables row 5"}},
+      {"a stage row without its box",
+       [](eng::Json& j) { j["stagetables"][4].erase("box"); },
+       {"stagetables row 5 (ID 5), field \"box\": missing"}},
+      {"a special row without its type",
+       [](eng::Json& j) { j["specialstables"][1].erase("type"); },
+       {"specialstables row 2 (ID 2), field \"type\": missing"}},
+      {"bullets past 32 bits",
+       [](eng::Json& j) { j["stagetables"][0]["originalBullet"] = 2147483648u; },
+       {"stagetables row 1", "field \"originalBullet\"", "2147483648 does not fit"}},
+      {"bullets below 32 bits",
+       [](eng::Json& j) { j["stagetables"][0]["getBullet"] = -2147483649ll; },
+       {"field \"getBullet\"", "-2147483649 does not fit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Json json = shipped;
+    c.edit(json);
+    std::ofstream(file, std::ios::trunc) << json.dump();
+    try {
+      DateManager::LoadFile(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const eng::ContentError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(file.string() + ": "), std::string::npos) << message;
+      for (const auto& f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message;
+    }
   }
   std::filesystem::remove_all(dir);
 }

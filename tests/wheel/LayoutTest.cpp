@@ -374,6 +374,14 @@ TEST_F(LayoutTest, DoubleGunKindsCycleThroughTheList) {
   EXPECT_THAT(run("0,1,2,3", 7), ElementsAre(1, 2, 3, 1, 2, 3, 1));
   EXPECT_THAT(run("0,1", 3), ElementsAre(1, 1, 1));
   EXPECT_THAT(run("0", 3), ElementsAre(1, 2, 3));
+  // The count goes on from one double-gun level to the next; a level with a shorter list than
+  // the one before starts again at its first kind instead of counting past its last.
+  wheel->nextIndex = 0;
+  for (int i = 0; i < 6; ++i) wheel->ItemPostion("0,1,2,3,4,5,6,7");
+  ASSERT_EQ(wheel->nextIndex, 6);
+  std::vector<int> after;
+  for (int i = 0; i < 4; ++i) after.push_back(wheel->ItemPostion("0,1,2,3"));
+  EXPECT_THAT(after, ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(Roulette::SwitchDoubleTag(0), "Prefab/ThrowThing/Target");
   EXPECT_EQ(Roulette::SwitchDoubleTag(7), "Prefab/ThrowThing/Target 7");
   EXPECT_EQ(Roulette::SwitchDoubleTag(8), "");

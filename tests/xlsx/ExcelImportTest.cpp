@@ -131,6 +131,11 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
       {"bad_number_in_text.xlsx",
        "bonus_good.xlsx",
        {"cell F4 (field \"target\")", "expected a text, found the number 12"}},
+      // A spreadsheet's TRUE or FALSE is no number, though the file stores it as 1 or 0.
+      {"bad_boolean.xlsx",
+       "bonus_good.xlsx",
+       {"Stagetable.xlsx, sheet \"Stagetable\", cell J4 (field \"line\")",
+        "expected a whole number, found the boolean FALSE"}},
       {"bad_two_rows.xlsx",
        "bonus_good.xlsx",
        {"Stagetable.xlsx, sheet \"Stagetable\"", "has 2 row(s)", "3 header rows"}},
@@ -152,7 +157,7 @@ TEST_F(ExcelImport, BadInputIsAClearErrorAndLeavesTheAssetAsItWas) {
        {"cell K4 (field \"gunRate\")", "entry 2 \"b50\" has no \",\""}},
       {"bad_gunrate_not_number.xlsx",
        "bonus_good.xlsx",
-       {"cell K4 (field \"gunRate\")", "entry 2 \"b,lots\" has no number"}},
+       {"cell K4 (field \"gunRate\")", "entry 2 \"b,lots\" has no weight"}},
       // So are the gift's.
       {"bad_box_two.xlsx",
        "bonus_good.xlsx",

@@ -35,14 +35,14 @@ const Expected kSmall[] = {
     {1, 0, XlsxCell::Type::Text, "Alpha", 0},
     {1, 1, XlsxCell::Type::Number, "12", 12},
     {1, 2, XlsxCell::Type::Number, "2.5", 2.5},
-    {1, 3, XlsxCell::Type::Number, "", 1},  // a boolean TRUE
+    {1, 3, XlsxCell::Type::Boolean, "", 1},  // a boolean TRUE
     {1, 4, XlsxCell::Type::Text, "first", 0},
     {2, 0, XlsxCell::Type::Empty, "", 0},
     {2, 4, XlsxCell::Type::Empty, "", 0},
     {3, 0, XlsxCell::Type::Text, "Beta", 0},
     {3, 1, XlsxCell::Type::Empty, "", 0},
     {3, 2, XlsxCell::Type::Number, "-3", -3},
-    {3, 3, XlsxCell::Type::Number, "", 0},  // a boolean FALSE
+    {3, 3, XlsxCell::Type::Boolean, "", 0},  // a boolean FALSE
     {3, 4, XlsxCell::Type::Text, "x, y; z", 0},
     {4, 0, XlsxCell::Type::Empty, "", 0},
     {4, 1, XlsxCell::Type::Number, "7", 7},
@@ -69,8 +69,14 @@ TEST_P(SmallTable, GivesTheSameRowsWhicheverProgramWroteIt) {
   for (const Expected& e : kSmall) {
     SCOPED_TRACE(XlsxReader::cellName(e.row, e.column));
     const XlsxCell& cell = sheet.cell(e.row, e.column);
-    EXPECT_EQ(cell.type, e.type);
-    if (e.type == XlsxCell::Type::Number) {
+    // LibreOffice stores these two booleans as the plain numbers 1 and 0 (type "n", General
+    // format), so its file holds no boolean to find there.
+    if (e.type == XlsxCell::Type::Boolean && std::string(GetParam()) == "small_libreoffice.xlsx") {
+      EXPECT_EQ(cell.type, XlsxCell::Type::Number);
+    } else {
+      EXPECT_EQ(cell.type, e.type);
+    }
+    if (e.type == XlsxCell::Type::Number || e.type == XlsxCell::Type::Boolean) {
       EXPECT_DOUBLE_EQ(cell.number, e.number);
     }
     // Booleans are written as 1/0 by LibreOffice and as TRUE/FALSE by openpyxl.
