@@ -21,6 +21,7 @@ void ScenePreloader::addSceneAssets(const std::string& scene,
                                     const std::vector<std::string>& paths) {
   auto& list = sceneAssets_[scene];
   list.insert(list.end(), paths.begin(), paths.end());
+  collectedScene_.clear();
 }
 
 bool ScenePreloader::mayBeResource(const std::string& text) {
@@ -85,7 +86,8 @@ void ScenePreloader::visitPath(const std::string& path, Walk& walk) {
   }
 }
 
-ScenePreloader::Assets ScenePreloader::collect(const std::string& scene) {
+const ScenePreloader::Assets& ScenePreloader::collect(const std::string& scene) {
+  if (!collectedScene_.empty() && collectedScene_ == scene) return collected_;
   Walk walk;
   const std::string scenePath = "Scenes/" + scene;
   walk.seen.insert(scenePath);
@@ -93,11 +95,13 @@ ScenePreloader::Assets ScenePreloader::collect(const std::string& scene) {
   if (auto it = sceneAssets_.find(scene); it != sceneAssets_.end()) {
     for (const std::string& path : it->second) visitPath(path, walk);
   }
-  return walk.assets;
+  collected_ = std::move(walk.assets);
+  collectedScene_ = scene;
+  return collected_;
 }
 
 void ScenePreloader::preload(const std::string& scene) {
-  const Assets assets = collect(scene);
+  const Assets& assets = collect(scene);
   if (auto* render = engine_.system<RenderSystem>()) render->textures().preload(assets.pictures);
   if (auto* audio = engine_.system<AudioSystem>()) {
     for (const std::string& sound : assets.sounds) audio->clip(sound);
@@ -107,6 +111,8 @@ void ScenePreloader::preload(const std::string& scene) {
     ui->preloadFont(Text::kDefaultFont);
     for (const std::string& font : assets.fonts) ui->preloadFont(font);
   }
+  // A later visit walks again: the game may have added to what the scene needs.
+  collectedScene_.clear();
 }
 
 void ScenePreloader::sceneChanged() {

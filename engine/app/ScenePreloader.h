@@ -35,8 +35,10 @@ class ScenePreloader : public System {
     std::vector<std::string> sounds;
     std::vector<std::string> fonts;
   };
-  // What `scene` can need, each once, in the order found.
-  Assets collect(const std::string& scene);
+  // What `scene` can need, each once, in the order found. The app asks for the first scene's
+  // before the window opens; that walk is kept for the scene's own preload, which then does
+  // not walk its data again.
+  const Assets& collect(const std::string& scene);
   // Reads them all: templates parsed, pictures decoded into textures, sounds decoded, font
   // files read (every size then opens from their bytes).
   void preload(const std::string& scene);
@@ -50,6 +52,8 @@ class ScenePreloader : public System {
   Engine& engine_;
   std::map<std::string, std::vector<std::string>> sceneAssets_;
   std::set<std::string> topFolders_;  // the asset roots' first-level folders
+  std::string collectedScene_;        // whose assets collected_ holds, until its preload
+  Assets collected_;
   bool foldersRead_ = false;
 };
 

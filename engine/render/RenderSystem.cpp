@@ -323,20 +323,11 @@ void RenderSystem::submit(const Renderer* renderer, const Material& material,
                                      [](const SDL_Vertex& v) { return v.color.a == 0; })) {
     return;
   }
-  // Draws in a row that share a texture and a built-in shader go out as one, world renderers
-  // and widgets alike: an atlas makes most of a screen one texture. Whoever destroys a texture
-  // flushes first (UiSystem does for the glyphs it remakes).
+  // Draws that share a texture and a built-in shader go out as one, world renderers and
+  // widgets alike: an atlas makes most of a screen one texture. Whoever changes or destroys a
+  // texture flushes first (UiSystem does for the glyphs it remakes).
   if (entry.batchable && isBlack(addedLight)) {
-    if (!batch_.vertices.empty() &&
-        (batch_.texture != geometry.texture || batchBlend_ != entry.blend)) {
-      flush();
-    }
-    const int base = static_cast<int>(batch_.vertices.size());
-    batch_.texture = geometry.texture;
-    batchBlend_ = entry.blend;
-    batch_.vertices.insert(batch_.vertices.end(), geometry.vertices.begin(),
-                           geometry.vertices.end());
-    for (int i : geometry.indices) batch_.indices.push_back(base + i);
+    enqueue(geometry.texture, entry.blend, geometry);
     return;
   }
   flush();
@@ -344,19 +335,63 @@ void RenderSystem::submit(const Renderer* renderer, const Material& material,
   entry.fn(ctx);
 }
 
-void RenderSystem::flush() {
-  if (batch_.vertices.empty()) return;
-  SDL_Texture* texture = batch_.texture ? batch_.texture : plain_;
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, batchBlend_);
-  } else {
-    SDL_SetRenderDrawBlendMode(sdl_, batchBlend_);
+void RenderSystem::enqueue(SDL_Texture* texture, SDL_BlendMode blend, const Geometry& geometry) {
+  Box box{geometry.vertices[0].position.x, geometry.vertices[0].position.y,
+          geometry.vertices[0].position.x, geometry.vertices[0].position.y};
+  for (const SDL_Vertex& v : geometry.vertices) {
+    box.x0 = std::min(box.x0, v.position.x);
+    box.y0 = std::min(box.y0, v.position.y);
+    box.x1 = std::max(box.x1, v.position.x);
+    box.y1 = std::max(box.y1, v.position.y);
   }
-  SDL_RenderGeometry(sdl_, texture, batch_.vertices.data(),
-                     static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
-                     static_cast<int>(batch_.indices.size()));
-  countDraw(texture);
-  batch_.clear();
+  // The latest batch this draw may join, looking back past batches that cover none of its
+  // box; a bounded look keeps a frame of many textures from costing the square of its draws.
+  constexpr std::size_t kLookBack = 16;
+  Batch* into = nullptr;
+  for (std::size_t i = pendingBatches_; i > 0 && pendingBatches_ - i < kLookBack; --i) {
+    Batch& b = batches_[i - 1];
+    if (b.geometry.texture == texture && b.blend == blend) {
+      into = &b;
+      break;
+    }
+    if (b.bounds.overlaps(box) && std::any_of(b.boxes.begin(), b.boxes.end(),
+                                              [&](const Box& o) { return o.overlaps(box); })) {
+      break;
+    }
+  }
+  if (!into) {
+    if (pendingBatches_ == batches_.size()) batches_.emplace_back();
+    into = &batches_[pendingBatches_++];
+    into->geometry.clear();
+    into->geometry.texture = texture;
+    into->blend = blend;
+    into->boxes.clear();
+    into->bounds = box;
+  }
+  Geometry& g = into->geometry;
+  const int base = static_cast<int>(g.vertices.size());
+  g.vertices.insert(g.vertices.end(), geometry.vertices.begin(), geometry.vertices.end());
+  for (int i : geometry.indices) g.indices.push_back(base + i);
+  into->boxes.push_back(box);
+  into->bounds = {std::min(into->bounds.x0, box.x0), std::min(into->bounds.y0, box.y0),
+                  std::max(into->bounds.x1, box.x1), std::max(into->bounds.y1, box.y1)};
+}
+
+void RenderSystem::flush() {
+  for (std::size_t i = 0; i < pendingBatches_; ++i) {
+    Geometry& g = batches_[i].geometry;
+    SDL_Texture* texture = g.texture ? g.texture : plain_;
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, batches_[i].blend);
+    } else {
+      SDL_SetRenderDrawBlendMode(sdl_, batches_[i].blend);
+    }
+    SDL_RenderGeometry(sdl_, texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
+                       g.indices.data(), static_cast<int>(g.indices.size()));
+    countDraw(texture);
+    g.clear();
+  }
+  pendingBatches_ = 0;
 }
 
 int RenderSystem::addOverlay(int order, Overlay overlay) {
@@ -410,10 +445,7 @@ void RenderSystem::draw() {
     Geometry& g = scratchGeometry();
     g.addQuad(makeVertex(0, 0, opaque, 0.5f, 0.5f), makeVertex(w, 0, opaque, 0.5f, 0.5f),
               makeVertex(w, h, opaque, 0.5f, 0.5f), makeVertex(0, h, opaque, 0.5f, 0.5f));
-    batch_.vertices.assign(g.vertices.begin(), g.vertices.end());
-    batch_.indices.assign(g.indices.begin(), g.indices.end());
-    batch_.texture = nullptr;
-    batchBlend_ = SDL_BLENDMODE_BLEND;
+    enqueue(nullptr, SDL_BLENDMODE_BLEND, g);
   } else {
     SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(sdl_);

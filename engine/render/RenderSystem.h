@@ -111,8 +111,9 @@ class RenderSystem : public System {
   // in each state (llvmpipe) then does it here, at a moment chosen, rather than in the middle
   // of a frame that needs it. The app calls it once its first frame is shown.
   void prepareStates();
-  // Sends out the draws merged so far; draw() does it at the end of the world and around each
-  // overlay. A shader that draws on its own is always preceded by it.
+  // Sends out the draws merged so far, in their order; draw() does it at the end of the world
+  // and around each overlay. A shader that draws on its own is always preceded by it, and so
+  // is a change to a texture that merged draws may still read.
   void flush();
 
   // Shaders by name. "Sprites/Default" (alpha blend) and "Sprites/Additive" are built in.
@@ -190,8 +191,23 @@ class RenderSystem : public System {
     SDL_BlendMode blend;
   };
   std::map<std::string, ShaderEntry, std::less<>> shaders_;
-  Geometry batch_;
-  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  // Merged draws waiting to go out, in the order they will. A draw joins the latest batch of
+  // its texture and blend when no batch after that one reaches any of its pixels: sent
+  // earlier, it shows the same, and a label between two buttons of one atlas no longer parts
+  // them. Batches are kept from frame to frame and only emptied, so their storage stays.
+  struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  struct Batch {
+    Geometry geometry;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Box bounds{};            // of all its draws
+    std::vector<Box> boxes;  // of each of its draws
+  };
+  void enqueue(SDL_Texture* texture, SDL_BlendMode blend, const Geometry& geometry);
+  std::vector<Batch> batches_;
+  std::size_t pendingBatches_ = 0;
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> drawList_;
   // Ids of the renderers at the start of a pass, reused from tick to tick.

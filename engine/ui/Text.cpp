@@ -57,12 +57,12 @@ void Text::drawUi(const UiDrawContext& ctx) {
 
   std::vector<SDL_Vertex> vertices;
   const std::vector<int> indices{0, 1, 2, 0, 2, 3};
-  auto quad = [&](SDL_Texture* t, glm::vec2 o, glm::vec2 s, const Color& c) {
+  auto quad = [&](SDL_Texture* t, const glm::vec4& uv, glm::vec2 o, glm::vec2 s, const Color& c) {
     vertices.clear();
-    vertices.push_back(ctx.vertex({o.x, o.y + s.y}, c, {0, 0}));
-    vertices.push_back(ctx.vertex({o.x + s.x, o.y + s.y}, c, {1, 0}));
-    vertices.push_back(ctx.vertex({o.x + s.x, o.y}, c, {1, 1}));
-    vertices.push_back(ctx.vertex({o.x, o.y}, c, {0, 1}));
+    vertices.push_back(ctx.vertex({o.x, o.y + s.y}, c, {uv.x, uv.y}));
+    vertices.push_back(ctx.vertex({o.x + s.x, o.y + s.y}, c, {uv.z, uv.y}));
+    vertices.push_back(ctx.vertex({o.x + s.x, o.y}, c, {uv.z, uv.w}));
+    vertices.push_back(ctx.vertex({o.x, o.y}, c, {uv.x, uv.w}));
     for (SDL_Vertex& v : vertices) {
       v.position.x += snap.x;
       v.position.y += snap.y;
@@ -76,15 +76,15 @@ void Text::drawUi(const UiDrawContext& ctx) {
     const glm::vec2 s = tex->outline ? glm::vec2(tex->outlineSize) / k : size;
     const glm::vec2 o =
         tex->outline ? origin - glm::vec2(static_cast<float>(tex->outlinePx) / k) : origin;
-    quad(t, o + shadowOffset, s, c);
+    quad(t, tex->outline ? tex->outlineUv : tex->fillUv, o + shadowOffset, s, c);
   }
   if (tex->outline) {
     Color c = outlineColor;
     c.a *= fill.a;
-    quad(tex->outline, origin - glm::vec2(static_cast<float>(tex->outlinePx) / k),
+    quad(tex->outline, tex->outlineUv, origin - glm::vec2(static_cast<float>(tex->outlinePx) / k),
          glm::vec2(tex->outlineSize) / k, c);
   }
-  quad(tex->fill, origin, size, fill);
+  quad(tex->fill, tex->fillUv, origin, size, fill);
 }
 
 void Text::reflect(TypeBuilder<Text>& t) {

@@ -19,9 +19,10 @@ namespace eng {
 // and with `wrap` it breaks only between words, so a number or a long word gets smaller rather
 // than split. Only what does not fit even at `minFontSize` runs over.
 //
-// The glyphs are rendered once into a texture and drawn tinted by the colour, so colour and
-// fade tweens cost nothing; the texture is made again only when the text, font, size, wrap
-// width or outline changes.
+// The glyphs are rendered once and drawn tinted by the colour, so colour and fade tweens cost
+// nothing; they are made again only when the text, font, size, wrap width or outline changes.
+// They lie on a page of glyphs shared with other texts when they fit one (UiSystem), so that
+// texts drawn one after another go out in one draw.
 class Text : public Graphic {
  public:
   Text() = default;

@@ -376,12 +376,98 @@ void UiSystem::dropTextures(bool destroy) {
   }
   masks_.clear();
   for (auto& [id, entry] : texts_) {
-    if (destroy && textureOwner_) {
-      if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
-      if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
-    }
+    if (destroy && textureOwner_) freeGlyphs(entry.tex);
   }
   texts_.clear();
+  for (GlyphPage& page : pages_) {
+    if (destroy && textureOwner_) SDL_DestroyTexture(page.texture);
+  }
+  pages_.clear();
+}
+
+int UiSystem::glyphsOnPages() const {
+  int n = 0;
+  for (const GlyphPage& page : pages_) n += page.packer.placed();
+  return n;
+}
+
+void UiSystem::storeGlyphs(SDL_Surface* s, SDL_Texture*& tex, glm::vec4& uv, int& page,
+                           ShelfPacker::Rect& place) {
+  // A page's side follows the screen, so that a screen's texts fit one page at any density;
+  // glyphs too big for a shelf keep a texture of their own.
+  if (pages_.empty()) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(textureOwner_, &w, &h);
+    const int side = std::max(w, h) > 1280 ? 1024 : 512;
+    pages_.push_back({nullptr, ShelfPacker(side, side)});
+  }
+  const int side = pages_.front().packer.width();
+  const int w = s->w + 2, h = s->h + 2;  // a clear pixel all round keeps neighbours apart
+  page = -1;
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && w <= side && h <= side / 4) {
+    for (std::size_t i = 0; i < pages_.size() && page < 0; ++i) {
+      if (auto at = pages_[i].packer.place(w, h)) {
+        page = static_cast<int>(i);
+        place = *at;
+      }
+    }
+    if (page < 0) {
+      pages_.push_back({nullptr, ShelfPacker(side, side)});
+      page = static_cast<int>(pages_.size() - 1);
+      place = *pages_.back().packer.place(w, h);
+    }
+    GlyphPage& p = pages_[static_cast<std::size_t>(page)];
+    if (!p.texture) {
+      p.texture = SDL_CreateTexture(textureOwner_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STATIC, side, side);
+      if (p.texture) {
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+      }
+    }
+    if (p.texture) {
+      glyphScratch_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
+      for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        std::copy(row, row + s->w,
+                  glyphScratch_.begin() + static_cast<std::ptrdiff_t>((y + 1) * w + 1));
+      }
+      const SDL_Rect r{place.x, place.y, w, h};
+      if (SDL_UpdateTexture(p.texture, &r, glyphScratch_.data(), w * 4) == 0) {
+        tex = p.texture;
+        const float k = 1.0f / static_cast<float>(side);
+        uv = {static_cast<float>(place.x + 1) * k, static_cast<float>(place.y + 1) * k,
+              static_cast<float>(place.x + 1 + s->w) * k,
+              static_cast<float>(place.y + 1 + s->h) * k};
+        return;
+      }
+    }
+    p.packer.free(place);
+    page = -1;
+  }
+  tex = SDL_CreateTextureFromSurface(textureOwner_, s);
+  uv = {0.0f, 0.0f, 1.0f, 1.0f};
+  if (tex) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Drawn one to one on whole pixels, where a linear filter reads what a nearest one
+    // does; it is the filter every picture has, so glyphs take the pictures' device state.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  }
+}
+
+void UiSystem::freeGlyphs(TextTexture& t) {
+  const auto give = [&](SDL_Texture* tex, int page, const ShelfPacker::Rect& place) {
+    if (!tex) return;
+    if (page >= 0 && static_cast<std::size_t>(page) < pages_.size()) {
+      pages_[static_cast<std::size_t>(page)].packer.free(place);
+    } else if (page < 0) {
+      SDL_DestroyTexture(tex);
+    }
+  };
+  give(t.fill, t.fillPage, t.fillPlace);
+  give(t.outline, t.outlinePage, t.outlinePlace);
+  t = TextTexture{};
 }
 
 void UiSystem::releaseText(ObjectId text) {
@@ -390,10 +476,7 @@ void UiSystem::releaseText(ObjectId text) {
   auto it = texts_.find(text);
   if (it == texts_.end()) return;
   if (auto* render = engine_.system<RenderSystem>(); render && textureOwner_) render->flush();
-  if (textureOwner_) {
-    if (it->second.tex.fill) SDL_DestroyTexture(it->second.tex.fill);
-    if (it->second.tex.outline) SDL_DestroyTexture(it->second.tex.outline);
-  }
+  if (textureOwner_) freeGlyphs(it->second.tex);
   texts_.erase(it);
 }
 
@@ -475,9 +558,7 @@ UiSystem::TextEntry* UiSystem::textEntry(const Text& text, std::string key) {
       render && (entry.tex.fill || entry.tex.outline)) {
     render->flush();
   }
-  if (entry.tex.fill) SDL_DestroyTexture(entry.tex.fill);
-  if (entry.tex.outline) SDL_DestroyTexture(entry.tex.outline);
-  entry.tex = TextTexture{};
+  freeGlyphs(entry.tex);
   entry.key = std::move(key);
   ++textRenders_;
   return &entry;
@@ -490,7 +571,8 @@ void UiSystem::renderText(const Text& text, const std::string& lines, int pixelS
                     : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                   : TTF_WRAPPED_ALIGN_RIGHT;
   const SDL_Color white{255, 255, 255, 255};
-  auto render = [&](TTF_Font* f, int wrap, SDL_Texture*& tex, glm::ivec2& size) {
+  auto render = [&](TTF_Font* f, int wrap, SDL_Texture*& tex, glm::ivec2& size, glm::vec4& uv,
+                    int& page, ShelfPacker::Rect& place) {
     if (!f) return;
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), white,
@@ -499,21 +581,16 @@ void UiSystem::renderText(const Text& text, const std::string& lines, int pixelS
       Log::error(std::string("cannot render text: ") + TTF_GetError());
       return;
     }
-    tex = SDL_CreateTextureFromSurface(textureOwner_, s);
+    storeGlyphs(s, tex, uv, page, place);
     size = {s->w, s->h};
     SDL_FreeSurface(s);
-    if (tex) {
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      // Drawn one to one on whole pixels, where a linear filter reads what a nearest one
-      // does; it is the filter every picture has, so glyphs take the pictures' device state.
-      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
   };
   out.pixelSize = pixelSize;
-  render(font(text.font, pixelSize), wrapPx, out.fill, out.fillSize);
+  render(font(text.font, pixelSize), wrapPx, out.fill, out.fillSize, out.fillUv, out.fillPage,
+         out.fillPlace);
   if (outlinePx > 0 && out.fill) {
     render(font(text.font, pixelSize, outlinePx), wrapPx > 0 ? wrapPx + 2 * outlinePx : 0,
-           out.outline, out.outlineSize);
+           out.outline, out.outlineSize, out.outlineUv, out.outlinePage, out.outlinePlace);
     out.outlinePx = outlinePx;
   }
 }
@@ -672,9 +749,7 @@ const UiSystem::TextTexture* UiSystem::fittedTextTexture(const Text& text, int m
     const glm::ivec2 drawn = entry->tex.outline ? entry->tex.outlineSize : entry->tex.fillSize;
     const bool inside = drawn.x <= boxPx.x && drawn.y <= boxPx.y;
     if (inside || px <= minPx || !entry->tex.fill) break;
-    SDL_DestroyTexture(entry->tex.fill);
-    if (entry->tex.outline) SDL_DestroyTexture(entry->tex.outline);
-    entry->tex = TextTexture{};
+    freeGlyphs(entry->tex);
   }
   return entry->tex.fill ? &entry->tex : nullptr;
 }

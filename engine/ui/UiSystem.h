@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <string>
 #include <tuple>
@@ -15,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/ui/ShelfPacker.h"
 #include "engine/ui/UiTypes.h"
 
 namespace eng {
@@ -79,13 +82,20 @@ class UiSystem : public System {
   void placeOverWorldPoint(Transform& widget, const glm::vec3& world) const;
 
   // ---- text ----
+  // Glyphs lie on a page shared by many texts when they fit one, so that texts drawn one after
+  // another go out in one draw; `fillUv` and `outlineUv` (u0, v0, u1, v1) say where.
   struct TextTexture {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;
     glm::ivec2 fillSize{0};
     glm::ivec2 outlineSize{0};
+    glm::vec4 fillUv{0.0f, 0.0f, 1.0f, 1.0f};
+    glm::vec4 outlineUv{0.0f, 0.0f, 1.0f, 1.0f};
     int outlinePx = 0;
     int pixelSize = 0;  // the size the glyphs were rendered at
+    // The page and place of each (page -1: a texture of its own).
+    int fillPage = -1, outlinePage = -1;
+    ShelfPacker::Rect fillPlace, outlinePlace;
   };
   // The rendered glyphs of a Text at `pixelSize`, made again only when something that shapes them
   // changed. Null when there is nothing to draw or no font.
@@ -98,6 +108,9 @@ class UiSystem : public System {
   void releaseText(ObjectId text);
   // How many times glyphs were rendered into textures so far (for tests and benchmarks).
   int textRenders() const { return textRenders_; }
+  // Pages of glyphs made so far, and glyphs on them now (for tests).
+  int glyphPages() const { return static_cast<int>(pages_.size()); }
+  int glyphsOnPages() const;
   // A picture's shape: white where it is opaque, with its alpha, for light drawn over it alone.
   // Null when the picture is not there or no renderer is open.
   SDL_Texture* alphaMask(const std::string& spritePath);
@@ -147,6 +160,11 @@ class UiSystem : public System {
   TextEntry* textEntry(const Text& text, std::string key);
   void renderText(const Text& text, const std::string& lines, int pixelSize, int wrapPx,
                   int outlinePx, TextTexture& out);
+  // Rendered glyphs into a texture: a place on a page when they fit one, else their own.
+  void storeGlyphs(SDL_Surface* s, SDL_Texture*& tex, glm::vec4& uv, int& page,
+                   ShelfPacker::Rect& place);
+  // Gives back what a text's glyphs took, and empties it.
+  void freeGlyphs(TextTexture& t);
   // A font that only measures, its size changed for each try.
   struct MeasuringFont {
     TTF_Font* font = nullptr;
@@ -191,6 +209,12 @@ class UiSystem : public System {
   SDL_Renderer* textureOwner_ = nullptr;
   int textRenders_ = 0;
   std::map<std::string, SDL_Texture*> masks_;
+  struct GlyphPage {
+    SDL_Texture* texture = nullptr;
+    ShelfPacker packer;
+  };
+  std::vector<GlyphPage> pages_;
+  std::vector<std::uint32_t> glyphScratch_;  // a text's pixels with their clear border
 };
 
 }  // namespace eng

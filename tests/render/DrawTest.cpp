@@ -56,19 +56,53 @@ TEST_F(DrawTest, AlphaBlendsOverWhatIsBelow) {
   expectColour(atWorld(-1, 0), {255, 0, 0, 255});
 }
 
-// Draws in a row from one texture go out as one; a wholly transparent one is not sent and so
-// does not part its neighbours; every change of texture is counted.
-TEST_F(DrawTest, DrawsInARowFromOneTextureGoOutAsOne) {
+// Draws from one texture go out as one, also when another texture's draws come between that
+// cover none of their pixels; a draw over one of another texture stays after it. A wholly
+// transparent draw is not sent, and every change of texture is counted.
+TEST_F(DrawTest, DrawsOfOneTextureGoOutTogetherUnlessAnotherLiesBetween) {
+  struct Sprite {
+    const char* picture;
+    float x, scale, alpha;
+  };
   struct Case {
     const char* what;
-    std::vector<std::pair<const char*, float>> sprites;  // picture and alpha, in drawing order
+    std::vector<Sprite> sprites;  // in drawing order
     int draws, switches;
+    glm::vec2 probe;  // where the last sprite is on top
+    Rgba seen;
   };
+  const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255};
   const Case cases[] = {
-      {"one texture", {{"white", 1}, {"white", 0.5f}, {"white", 1}}, 1, 1},
-      {"another between", {{"white", 1}, {"stripes", 1}, {"white", 1}}, 3, 3},
-      {"a transparent one between", {{"white", 1}, {"stripes", 0}, {"white", 1}}, 1, 1},
-      {"two runs", {{"white", 1}, {"white", 1}, {"stripes", 1}, {"stripes", 1}}, 2, 2},
+      {"one texture",
+       {{"white", -3, 1, 1}, {"white", 0, 1, 0.5f}, {"white", 3, 1, 1}},
+       1,
+       1,
+       {3, 0},
+       white},
+      {"another beside",
+       {{"white", -4, 1, 1}, {"stripes", 0, 5, 1}, {"white", 4, 1, 1}},
+       2,
+       2,
+       {4, 0},
+       white},
+      {"another under",
+       {{"white", -4, 1, 1}, {"stripes", 0, 10, 1}, {"white", -1, 1, 1}},
+       3,
+       3,
+       {-1, 0},
+       white},
+      {"a transparent one over",
+       {{"white", -1, 1, 1}, {"stripes", 0, 10, 0}, {"white", 1, 1, 1}},
+       1,
+       1,
+       {-1, 0},
+       white},
+      {"two runs",
+       {{"white", -4, 1, 1}, {"white", -3, 1, 1}, {"stripes", -1, 5, 1}, {"stripes", 3, 5, 1}},
+       2,
+       2,
+       {-1.5f, 0},
+       red},
   };
   ASSERT_TRUE(openDevice());
   makeCamera();
@@ -76,17 +110,16 @@ TEST_F(DrawTest, DrawsInARowFromOneTextureGoOutAsOne) {
     SCOPED_TRACE(c.what);
     std::vector<eng::GameObject*> made;
     int order = 0;
-    for (const auto& [picture, alpha] : c.sprites) {
-      auto* s =
-          makeSprite(picture, {1, 1, 1, alpha}, {static_cast<float>(order) - 2, 0, 0}, 1.0f, order);
-      s->sprite = std::string("Sprites/Test/") + picture;
+    for (const Sprite& sp : c.sprites) {
+      auto* s = makeSprite(sp.picture, {1, 1, 1, sp.alpha}, {sp.x, 0, 0}, sp.scale, order++);
+      s->sprite = std::string("Sprites/Test/") + sp.picture;
       made.push_back(&s->gameObject());
-      ++order;
     }
     drawFrame();
     EXPECT_EQ(render->lastDrawCalls(), c.draws);
     EXPECT_EQ(render->lastTextureSwitches(), c.switches);
     EXPECT_EQ(render->lastDrawnRenderers(), static_cast<int>(c.sprites.size()));
+    expectColour(atWorld(c.probe.x, c.probe.y), c.seen);
     for (eng::GameObject* o : made) engine.destroyImmediate(o);
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/anim/AnimProperty.h"
 #include "engine/ui/UiTweens.h"
@@ -142,6 +145,70 @@ TEST_F(UiDrawTest, TextIsDrawnInItsColourAndRenderedAgainOnlyWhenItsShapeChanges
   engine.runTicks(1);
   drawFrame();
   EXPECT_EQ(ui->textRenders(), 3);
+}
+
+// Glyphs of texts that fit lie on one shared page: labels between pictures of one texture go
+// out in two draws however many there are, each showing its own glyphs; the room of glyphs
+// made again is used again, and glyphs too big for the page keep a texture of their own.
+TEST_F(UiDrawTest, TextsShareAPageOfGlyphsAndGoOutWithFewDraws) {
+  struct Row {
+    const char* text;
+    eng::Color colour;
+    float outline;
+  };
+  const Row rows[] = {{"A1", {1, 0, 0, 1}, 0}, {"B2", {0, 1, 0, 1}, 0}, {"C3", {0, 0, 1, 1}, 10}};
+  std::vector<eng::Text*> labels;
+  for (int i = 0; i < 3; ++i) {
+    const float y = 600.0f - 400.0f * static_cast<float>(i);
+    auto* picture = centredImage({1, 1, 1, 1})->gameObject().getComponent<eng::UiRect>();
+    picture->anchoredPosition = {-300, y};
+    picture->sizeDelta = {200, 200};
+    auto* r = widget("label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, y}, {400, 200});
+    auto* text = r->gameObject().addComponent<eng::Text>();
+    text->text = rows[i].text;
+    text->fontSize = 100;
+    text->color = rows[i].colour;
+    text->outlineWidth = rows[i].outline;
+    text->outlineColor = rows[i].colour;
+    labels.push_back(text);
+  }
+  // A label's box in pixels: 80 x 40, its centre at (168, 72 + 80 i).
+  const auto shown = [&](int i) {
+    int n = 0;
+    for (int y = 52 + 80 * i; y < 92 + 80 * i; ++y) {
+      for (int x = 128; x < 208; ++x) {
+        const Rgb p = at(x, y);
+        const eng::Color& c = rows[i].colour;
+        if ((p.r > 200) == (c.r > 0) && (p.g > 200) == (c.g > 0) && (p.b > 200) == (c.b > 0)) ++n;
+      }
+    }
+    return n;
+  };
+  drawFrame();
+  EXPECT_EQ(render->lastDrawCalls(), 2) << "the pictures, then every label";
+  EXPECT_EQ(ui->glyphPages(), 1);
+  EXPECT_EQ(ui->glyphsOnPages(), 4) << "three texts, one with an outline";
+  for (int i = 0; i < 3; ++i) EXPECT_GT(shown(i), 20) << rows[i].text;
+
+  for (int n = 0; n < 200; ++n) {
+    labels[0]->text = std::to_string(n * 7919);
+    drawFrame();
+  }
+  EXPECT_EQ(ui->glyphPages(), 1) << "the room of glyphs made again is used again";
+  EXPECT_EQ(ui->glyphsOnPages(), 4);
+  EXPECT_GT(shown(0), 20);
+
+  engine.destroy(&labels[2]->gameObject());
+  engine.runTicks(1);
+  drawFrame();
+  EXPECT_EQ(ui->glyphsOnPages(), 2);
+
+  // 400 pixels tall: more than a shelf of a 512 pixel page.
+  labels[1]->fontSize = 2000;
+  labels[1]->gameObject().getComponent<eng::UiRect>()->sizeDelta = {1000, 2500};
+  drawFrame();
+  EXPECT_EQ(ui->glyphsOnPages(), 1) << "the large one has a texture of its own";
+  EXPECT_EQ(ui->glyphPages(), 1);
 }
 
 }  // namespace
