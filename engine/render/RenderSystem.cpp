@@ -326,8 +326,24 @@ void RenderSystem::submit(const Renderer* renderer, const Material& material,
   // Draws that share a texture and a built-in shader go out as one, world renderers and
   // widgets alike: an atlas makes most of a screen one texture. Whoever changes or destroys a
   // texture flushes first (UiSystem does for the glyphs it remakes).
-  if (entry.batchable && isBlack(addedLight)) {
+  if (entry.batchable) {
     enqueue(geometry.texture, entry.blend, geometry);
+    // An adding light (the wheel's flash) shines on a picture drawn in the plain blend as a
+    // second, added pass of it tinted by the light: a batch of its own, so a flash over the
+    // whole wheel costs one more draw rather than two for every picture it lights.
+    if (!isBlack(addedLight) && geometry.texture && entry.blend == SDL_BLENDMODE_BLEND) {
+      static thread_local Geometry lit;
+      lit.texture = geometry.texture;
+      lit.vertices.assign(geometry.vertices.begin(), geometry.vertices.end());
+      lit.indices.assign(geometry.indices.begin(), geometry.indices.end());
+      const SDL_Vertex tint = makeVertex(0, 0, addedLight, 0, 0);
+      for (SDL_Vertex& v : lit.vertices) {
+        v.color.r = tint.color.r;
+        v.color.g = tint.color.g;
+        v.color.b = tint.color.b;
+      }
+      enqueue(geometry.texture, SDL_BLENDMODE_ADD, lit);
+    }
     return;
   }
   flush();

@@ -162,6 +162,7 @@ TEST_F(DrawTest, LightsTintOrBrightenLitSprites) {
   tint->color = {60 / 255.0f, 60 / 255.0f, 60 / 255.0f, 1.0f};
   drawFrame();
   expectColour(atWorld(0, 5), {111, 111, 111, 255}, 3);
+  EXPECT_EQ(render->lastDrawCalls(), 2) << "the pictures, then the light added to the lit ones";
   (void)dark;
 }
 
