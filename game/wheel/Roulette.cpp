@@ -27,6 +27,7 @@
 #include "game/core/events/HitTargetEvent.h"
 #include "game/wheel/BowiControl.h"
 #include "game/wheel/DoubleGunTarget.h"
+#include "game/wheel/Throwbottle.h"
 
 namespace {
 
@@ -520,22 +521,14 @@ std::string Roulette::SwitchDoubleTag(std::int32_t item) {
 void Roulette::ThrowBottle() {
   eng::Engine& engine = eng::engine();
   if (bottleNum < CrazyBottleNum - 1) {
-    const auto [xmin, xmax, ymin, ymax] =
+    // xmin, xmax; ymin, ymax
+    const std::array<float, 4> power =
         TableCells::PowerRanges(specialRow(currentSpecialRow()).power);
-    eng::Random& random = engine.random();
-    const int side = random.range(0, 2);
-    eng::GameObject* bottle = engine.instantiate("Prefab/Bottle/Bottle_center", &transform());
-    bottle->transform().localPosition = {-7.0f, 0.0f, 0.0f};
-    bottle->setActive(true);
-    const float x = side == 1 ? 7.0f : -7.0f;
-    bottle->transform().setPosition({x, 0.0f, 0.0f});
-    auto* body = bottle->addComponent<eng::Rigidbody2D>();
-    bottle->transform().setRotation(static_cast<float>(random.range(30, 90)));
-    const float across = random.range(xmin, xmax);
-    const float fx = side == 1 ? -across : across;
-    const float fy = random.range(ymin, ymax);
-    body->addForce({fx, fy}, eng::ForceMode2D::Impulse);
-    body->setAngularVelocity(300.0f);
+    Throwbottle::Throw(transform(), "Prefab/Bottle/Bottle_center", [&power, &engine] {
+      eng::Random& random = engine.random();
+      const float across = random.range(power[0], power[1]);
+      return glm::vec2(across, random.range(power[2], power[3]));
+    });
     ++bottleNum;
   } else if (bottleNum == CrazyBottleNum - 1) {
     Bowi = engine.instantiate("Prefab/Bowi");

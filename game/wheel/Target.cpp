@@ -21,11 +21,6 @@
 
 namespace {
 
-eng::ParticleSystem* childBurst(eng::GameObject& owner, int index) {
-  eng::Transform* child = owner.transform().child(index);
-  return child ? child->gameObject().getComponent<eng::ParticleSystem>() : nullptr;
-}
-
 // The horizontal centre of what the main camera sees; without a camera (a tool, a test) the
 // burst stays where it is rather than failing a hit half done.
 float burstX(float own) {
@@ -41,27 +36,14 @@ void detach(eng::ParticleSystem& burst) {
 
 }  // namespace
 
-void Target::TargetData::reflect(eng::TypeBuilder<TargetData>& t) {
-  t.field("poofColor", &TargetData::poofColor)
-      .field("bubbleColor", &TargetData::bubbleColor)
-      .field("dropColor", &TargetData::dropColor)
-      .field("splatterColor", &TargetData::splatterColor)
-      .field("bigPartMaterial", &TargetData::bigPartMaterial)
-      .field("mediumPartMaterial", &TargetData::mediumPartMaterial)
-      .field("smallPartMaterial", &TargetData::smallPartMaterial)
-      .field("sp", &TargetData::sp);
-}
-
 void Target::awake() {
-  _spriteRenderer = gameObject().getComponent<eng::SpriteRenderer>();
-  _explode = childBurst(gameObject(), 0);
-  cap_explode = childBurst(gameObject(), 1);
+  findParts(gameObject());
   Events::GameEvents::AddListener(Events::GunShootEvent::TYPE,
                                   Events::EventListener::make(this, &Target::ResetTag));
 }
 
 void Target::start() {
-  roulette = gameObject().getComponentInParent<Roulette>();
+  findWheel(gameObject());
 }
 
 void Target::onDestroy() {

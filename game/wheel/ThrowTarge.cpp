@@ -10,23 +10,14 @@
 #include "game/wheel/HitGuard.h"
 #include "game/wheel/Roulette.h"
 
-namespace {
-eng::ParticleSystem* childBurst(eng::GameObject& owner, int index) {
-  eng::Transform* child = owner.transform().child(index);
-  return child ? child->gameObject().getComponent<eng::ParticleSystem>() : nullptr;
-}
-}  // namespace
-
 void ThrowTarge::awake() {
-  _spriteRenderer = gameObject().getComponent<eng::SpriteRenderer>();
-  _explode = childBurst(gameObject(), 0);
-  cap_explode = childBurst(gameObject(), 1);
+  findParts(gameObject());
   Events::GameEvents::AddListener(Events::GunShootEvent::TYPE,
                                   Events::EventListener::make(this, &ThrowTarge::ResetTag));
 }
 
 void ThrowTarge::start() {
-  roulette = gameObject().getComponentInParent<Roulette>();
+  findWheel(gameObject());
 }
 
 void ThrowTarge::onDestroy() {

@@ -30,19 +30,26 @@ void Throwbottle::isBreakOneBottle(Events::Event&) {
   throwOne();
 }
 
-void Throwbottle::throwOne() {
+void Throwbottle::Throw(eng::Transform& parent, const std::string& prefab,
+                        const std::function<glm::vec2()>& impulse) {
   eng::Engine& engine = eng::engine();
   eng::Random& random = engine.random();
   const int side = random.range(0, 2);
-  eng::GameObject* bottle = engine.instantiate("Prefab/Bottle/Bottle_center 1", &transform());
+  eng::GameObject* bottle = engine.instantiate(prefab, &parent);
   bottle->transform().localPosition = {-7.0f, 0.0f, 0.0f};
   bottle->setActive(true);
   const float x = side == 1 ? 7.0f : -7.0f;
   bottle->transform().setPosition({x, 0.0f, 0.0f});
   auto* body = bottle->addComponent<eng::Rigidbody2D>();
   bottle->transform().setRotation(static_cast<float>(random.range(30, 90)));
-  body->addForce({side == 1 ? -leftpower : leftpower, upPower}, eng::ForceMode2D::Impulse);
+  const glm::vec2 push = impulse();
+  body->addForce({side == 1 ? -push.x : push.x, push.y}, eng::ForceMode2D::Impulse);
   body->setAngularVelocity(300.0f);
+}
+
+void Throwbottle::throwOne() {
+  Throw(transform(), "Prefab/Bottle/Bottle_center 1",
+        [this] { return glm::vec2(leftpower, upPower); });
 }
 
 void Throwbottle::reflect(eng::TypeBuilder<Throwbottle>& t) {

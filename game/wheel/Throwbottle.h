@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 
@@ -18,6 +22,13 @@ class Throwbottle : public eng::Component {
   void onDestroy() override;
 
   void isBreakOneBottle(Events::Event& e);
+
+  // One bottle from the template `prefab`, under `parent`, thrown in from a side drawn at
+  // random, tilted and spinning: the one throw of the thrower and of the happy level.
+  // `impulse()` gives its push as though thrown from the left (mirrored for the right); it is
+  // asked after the side and the tilt are drawn, so it may draw numbers of its own.
+  static void Throw(eng::Transform& parent, const std::string& prefab,
+                    const std::function<glm::vec2()>& impulse);
 
   static void reflect(eng::TypeBuilder<Throwbottle>& t);
 
