@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/prefs/PauseSave.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/DriverAllocations.h"
 #include "engine/render/RenderSystem.h"
@@ -68,11 +69,12 @@ int App::run() {
   for (auto it = options_.assetRoots.rbegin(); it != options_.assetRoots.rend(); ++it) {
     e.resources().addRoot(*it, true);
   }
-  // Saved progress lives in the data folder; it is written when the app quits, and by the
-  // engine when the app loses focus.
+  // Saved progress lives in the data folder; it is written when the app quits and when it
+  // loses focus.
   prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::fileIn(options_.dataDir));
   e.setPrefs(prefs_.get());
   e.addShutdownHook([store = prefs_.get()] { store->save(); });
+  saveOnPause(e);
   // A headless run has nobody listening: mix into the dummy driver rather than wake a sound
   // card (or log its absence), unless the caller chose a driver.
   if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PreferenceStore.h"
 
 namespace eng {
 
@@ -771,11 +770,7 @@ void Engine::focusChanged(bool focused) {
     guardHook(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
   }
   for (auto& listener : focusListeners_) guard("focus", [&] { listener(focused); });
-  if (!focused) {
-    runPauseHooks();
-    // What the components just stored reaches the disk before the next tick.
-    if (prefs_ && prefs_->save()) Log::info("focus lost: saved to " + prefs_->path().string());
-  }
+  if (!focused) runPauseHooks();
 }
 
 bool Engine::backPressed() {

@@ -5,6 +5,7 @@
 
 #include "TestComponents.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PauseSave.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempDir.h"
 
@@ -197,6 +198,8 @@ TEST_F(FrameTest, FocusReachesEveryComponentOnceAndALossSavesThePreferences) {
   const auto file = root / "prefs.json";
   eng::PreferenceStore store(file);
   engine.setPrefs(&store);
+  // As the app does: the save on a focus loss is a pause hook.
+  eng::saveOnPause(engine);
   engine.createObject("a")->addComponent<Listener>();
   engine.createObject("b")->addComponent<Listener>();
   engine.createObject("off")->addComponent<Listener>()->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "engine/app/Modules.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PauseSave.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
@@ -23,6 +24,7 @@ struct HeadlessEngine : eng::Engine {
     eng::AppOptions options;
     options.headless = true;
     eng::installAllModules(*this, options);
+    eng::saveOnPause(*this);
     registerGameTypes();
     setTargetFrameRate(120);
     random().seed(seed);
