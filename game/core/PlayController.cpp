@@ -95,6 +95,7 @@ eng::GameObject* PlayController::MakeGun(const std::string& path, GunBase*& comp
     engine.destroy(made);
     throw eng::ContentError("gun template \"" + path + "\" has no gun component");
   }
+  component->rules = gameRule;
   made->transform().localPosition = glm::vec3(0.0f);
   return made;
 }
@@ -139,6 +140,7 @@ void PlayController::SetGun(GunBase& gunBase) {
   copy->setActive(true);
   gun = copy;
   gunShoot = copy->getComponent<GunBase>();
+  if (GunBase* held = gunShoot.get()) held->rules = gameRule;
   SpeciclGunPath = gunBase.GunPath;
 }
 

@@ -16,10 +16,7 @@ void GatlingGun::StopShoot() {
 
 eng::Routine GatlingGun::Shooting() {
   for (;;) {
-    GameRule* gameRule = nullptr;
-    if (eng::GameObject* rules = eng::engine().find("GameRule")) {
-      gameRule = rules->getComponent<GameRule>();
-    }
+    GameRule* gameRule = rules.get();
     // A held stream that has spent the level's last bullet stops: it would fire on for free.
     if (gameRule && !gameRule->HasBullets()) co_return;
     PlaySound(ShotSound);

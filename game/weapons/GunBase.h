@@ -19,6 +19,7 @@ class ParticleSystem;
 class Transform;
 }  // namespace eng
 class Bullet;
+class GameRule;
 class Volley;
 
 // What every gun the player fires has in common: its templates and points, the flash, the
@@ -51,6 +52,9 @@ class GunBase : public eng::Component {
   std::int32_t BullNum = 20;
   // The double-gun target; empty outside that level.
   eng::Ref<eng::GameObject> Target;
+  // The rules of the level the gun is fired in, handed over by the player controller that
+  // made it; empty for a gun on its own. Only a gun that counts its own shots reads it.
+  eng::Ref<GameRule> rules;
 
   virtual void Shoot() = 0;
   virtual void StopShoot() = 0;

@@ -327,6 +327,54 @@ TEST_F(PlayControllerTest, SetGunPutsACopyInThePlayersHand) {
   EXPECT_EQ(controller->Gun->transform().childCount(), 1);
 }
 
+// The Gatling gun counts its own bullets against the rules the controller handed it, however it
+// came into the hand: made from the game state's path, or copied from a gun on its own (an
+// offered model, which has no rules).
+struct HeldGatling {
+  const char* name;
+  bool copied;
+};
+
+class GatlingInHand : public PlayControllerTest,
+                      public ::testing::WithParamInterface<HeldGatling> {};
+
+TEST_P(GatlingInHand, CountsEachBulletOnceAndStopsAtTheLevelsLast) {
+  if (GetParam().copied) {
+    eng::GameObject* model = engine_.instantiate("Prefab/gun/gatling");
+    auto* offered = model->getComponentInChildren<GunBase>(true);
+    ASSERT_NE(offered, nullptr);
+    ASSERT_FALSE(offered->rules);
+    controller->SetGun(*offered);
+    engine_.destroy(model);
+  } else {
+    engine_.destroy(controllerObject);
+    engine_.destroy(&rules->gameObject());
+    engine_.tick();
+    state->gunPath = "Prefab/gun/gatling";
+    makeScene();
+  }
+  engine_.tick();
+  ASSERT_EQ(controller->gunShoot->GunName, "Gatlin");
+  EXPECT_EQ(controller->gunShoot->rules.get(), rules);
+  rules->BullNum = 3;
+  EventCounter counted(Events::GunShootEvent::TYPE);
+  Events::GameEvents::DispatchEvent(Events::GameStartEvent());
+
+  // Held for a whole second: ten bullets' time, but the level has three.
+  input().queueTouchDown(engine_.time().frameCount, 0, kPlayfield);
+  engine_.runTicks(120);
+  EXPECT_EQ(counted.count, 3);
+  EXPECT_EQ(rules->BullNum, 0);
+  input().queueTouchUp(engine_.time().frameCount, 0, kPlayfield);
+  engine_.runTicks(2);
+  EXPECT_EQ(counted.count, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GatlingInHand,
+                         ::testing::Values(HeldGatling{"MadeFromTheState", false},
+                                           HeldGatling{"CopiedFromAnOffer", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PlayControllerTest, DoubleGunsStandWhereTheyAreToldAndFireFromTheirButtons) {
   controller->CreatDoubleGun({-2.5f, 1.0f, 0.0f}, {2.5f, 1.0f, 0.0f});
   engine_.tick();
