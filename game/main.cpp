@@ -3,6 +3,7 @@
 #include "game/GameTypes.h"
 #include "game/SceneAssets.h"
 #include "game/core/DateManager.h"
+#include "game/core/GameOption.h"
 #include "game/services/EventLog.h"
 #include "game/tools/AutoPlayer.h"
 #include "game/tools/LevelPreview.h"
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
   const int status = eng::App::main(argc, argv,
                                     [](eng::Engine& engine, const eng::AppOptions& options) {
                                       registerGameTypes();
+                                      // The store is open: the services learn the player's
+                                      // switches once here, then from each change.
+                                      GameOption::Publish();
                                       if (auto* preloader = engine.system<eng::ScenePreloader>()) {
                                         registerSceneAssets(*preloader);
                                       }

@@ -5,11 +5,14 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/PlayerSaver.h"
+#include "game/services/GameSound.h"
 
 void GameInstance::awake() {
   eng::engine().setTargetFrameRate(120);
   if (instance) return;
   instance = this;
+  // The player's sound toggles are the game's: they count while it lives.
+  GameSound::toggleHolder = this;
   eng::engine().setDontDestroyOnLoad(&gameObject());
 }
 

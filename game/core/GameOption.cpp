@@ -2,6 +2,8 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/PlayerSaver.h"
+#include "game/services/GameSound.h"
+#include "game/services/MobileHapticManager.h"
 
 bool GameOption::Get(const std::string& key, bool fallback) {
   auto* store = PlayerSaver::Store();
@@ -21,18 +23,21 @@ bool GameOption::Music() {
 }
 void GameOption::Music(bool value) {
   Set(Prefs_Key_Music, value);
+  GameSound::switches.music = Music();
 }
 bool GameOption::Audio() {
   return Get(Prefs_Key_Audio, true);
 }
 void GameOption::Audio(bool value) {
   Set(Prefs_Key_Audio, value);
+  GameSound::switches.effects = Audio();
 }
 bool GameOption::Vibrate() {
   return Get(Prefs_Key_Vibrate, true);
 }
 void GameOption::Vibrate(bool value) {
   Set(Prefs_Key_Vibrate, value);
+  MobileHapticManager::enabled = Vibrate();
 }
 bool GameOption::SleepSetting() {
   return Get(Prefs_Key_SleepSetting, false);
@@ -45,4 +50,24 @@ bool GameOption::TapHint() {
 }
 void GameOption::TapHint(bool value) {
   Set(Prefs_Key_TapHint, value);
+}
+
+bool GameOption::MusicToggle() {
+  return PlayerSaver::GetBool(PlayerSaver::MUSIC, true);
+}
+void GameOption::MusicToggle(bool value) {
+  PlayerSaver::SaveBool(PlayerSaver::MUSIC, value);
+  GameSound::switches.musicToggle = MusicToggle();
+}
+bool GameOption::SoundToggle() {
+  return PlayerSaver::GetBool(PlayerSaver::SOUND, true);
+}
+void GameOption::SoundToggle(bool value) {
+  PlayerSaver::SaveBool(PlayerSaver::SOUND, value);
+  GameSound::switches.soundToggle = SoundToggle();
+}
+
+void GameOption::Publish() {
+  GameSound::switches = {Music(), Audio(), MusicToggle(), SoundToggle()};
+  MobileHapticManager::enabled = Vibrate();
 }

@@ -2,9 +2,6 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "game/core/GameInstance.h"
-#include "game/core/GameOption.h"
-#include "game/core/PlayerSaver.h"
 
 void GameSound::awake() {
   GameSound* live = Instance.get();
@@ -14,20 +11,20 @@ void GameSound::awake() {
   }
   Instance = this;
   audioSource = gameObject().getComponent<eng::AudioSource>();
-  canPlayBackGround = PlayerSaver::GetBool(PlayerSaver::MUSIC, true);
-  canPlayOnShot = PlayerSaver::GetBool(PlayerSaver::SOUND, true);
+  canPlayBackGround = switches.musicToggle;
+  canPlayOnShot = switches.soundToggle;
 }
 
 void GameSound::PlayOneShot(const std::string& name) {
-  if (!GameOption::Audio()) return;
+  if (!switches.effects) return;
   // Without the game state (a scene opened on its own) the player's toggle is not consulted.
-  if (GameInstance::instance && !canPlayOnShot) return;
+  if (toggleHolder && !canPlayOnShot) return;
   std::shared_ptr<eng::AudioClip> clip = LoadAudioClip(name);
   if (eng::AudioSource* source = audioSource.get()) source->playOneShot(clip);
 }
 
 void GameSound::PlayBacksound(const std::string& name, bool canPlay) {
-  if (!GameOption::Music()) return;
+  if (!switches.music) return;
   eng::AudioSource* source = audioSource.get();
   if (!source) return;
   // A clip is named after its file, so "Sound/Bgm" contains the name of the clip loaded from
@@ -38,7 +35,7 @@ void GameSound::PlayBacksound(const std::string& name, bool canPlay) {
     StopBackGround();
     return;
   }
-  if (canPlay && GameInstance::instance && canPlayBackGround) {
+  if (canPlay && toggleHolder && canPlayBackGround) {
     source->loop = true;
     source->setClip(LoadAudioClip(name));
     source->play();
@@ -60,7 +57,7 @@ void GameSound::PlayAtPoint(const std::string& name, const glm::vec3& position) 
 
 void GameSound::PlayAtPoint(const std::shared_ptr<eng::AudioClip>& clip,
                             const glm::vec3& position) {
-  if (GameOption::Audio()) eng::AudioSource::playClipAtPoint(clip, position);
+  if (switches.effects) eng::AudioSource::playClipAtPoint(clip, position);
 }
 
 std::shared_ptr<eng::AudioClip> GameSound::LoadAudioClip(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "game/services/MobileHapticManager.h"
 
 #include "engine/core/Engine.h"
-#include "game/core/GameOption.h"
 #include "game/services/AndroidVibration.h"
 #include "game/services/EventLog.h"
 
@@ -40,7 +39,7 @@ void MobileHapticManager::Vibrate(E_FeedBackType type) {
 }
 
 void MobileHapticManager::Feel(E_FeedBackType type) {
-  if (!eng::Engine::currentOrNull() || !GameOption::Vibrate()) return;
+  if (!eng::Engine::currentOrNull() || !enabled) return;
   Instance().Vibrate(type);
 }
 

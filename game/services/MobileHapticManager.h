@@ -24,6 +24,9 @@ class MobileHapticManager : public eng::Component {
   // What the game's flows call: a vibration of `type` through the manager, only while the
   // player's vibrate option is on. Safe to call without a running engine (it does nothing).
   static void Feel(E_FeedBackType type);
+  // The player's vibrate option, handed over by the options when the store is opened and
+  // whenever it changes (GameOption).
+  static inline bool enabled = true;
   static const char* NameOf(E_FeedBackType type);
 
   // Vibration length in milliseconds per kind.

@@ -66,10 +66,10 @@ void LevelUI::start() {
   listening_ = true;
 
   if (eng::Image* music = BGMImage.get()) {
-    music->sprite = PlayerSaver::GetBool(PlayerSaver::MUSIC, true) ? BGMOpen : BGMClose;
+    music->sprite = GameOption::MusicToggle() ? BGMOpen : BGMClose;
   }
   if (eng::Image* effects = soundImage.get()) {
-    effects->sprite = PlayerSaver::GetBool(PlayerSaver::SOUND, true) ? soundOpen : soundClose;
+    effects->sprite = GameOption::SoundToggle() ? soundOpen : soundClose;
   }
   if (eng::Image* vibrate = vibrateImage.get()) {
     vibrate->sprite = GameOption::Vibrate() ? vibrateOpen : vibrateClose;
@@ -305,10 +305,10 @@ bool LevelUI::onBackKey() {
 
 void LevelUI::ChangeSound() {
   GameSound* s = sound();
-  const bool on = !(s ? s->canPlayOnShot : PlayerSaver::GetBool(PlayerSaver::SOUND, true));
+  const bool on = !(s ? s->canPlayOnShot : GameOption::SoundToggle());
   if (s) s->canPlayOnShot = on;
   if (eng::Image* image = soundImage.get()) image->sprite = on ? soundOpen : soundClose;
-  PlayerSaver::SaveBool(PlayerSaver::SOUND, on);
+  GameOption::SoundToggle(on);
   // Off means silence now, not after the effects already playing have run out.
   if (!on) {
     if (auto* audio = eng::engine().system<eng::AudioSystem>()) audio->stopAllEffects();
@@ -325,10 +325,10 @@ void LevelUI::ChangeVibrate() {
 
 void LevelUI::ChangeBGMSound() {
   GameSound* s = sound();
-  const bool on = !(s ? s->canPlayBackGround : PlayerSaver::GetBool(PlayerSaver::MUSIC, true));
+  const bool on = !(s ? s->canPlayBackGround : GameOption::MusicToggle());
   if (s) s->canPlayBackGround = on;
   if (eng::Image* image = BGMImage.get()) image->sprite = on ? BGMOpen : BGMClose;
-  PlayerSaver::SaveBool(PlayerSaver::MUSIC, on);
+  GameOption::MusicToggle(on);
   const GameInstance* state = GameInstance::instance.get();
   playMusic(state ? state->Bgmpath : kDefaultBgm, on);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameOption.h"
 #include "game/core/GameProgress.h"
 #include "game/core/PlayerSaver.h"
 #include "game/services/GameCallAndroid.h"
@@ -46,9 +47,8 @@ const std::string& menuMusic() {
 }  // namespace
 
 void MainUI::start() {
-  showSprite(BGMImage.get(), PlayerSaver::GetBool(PlayerSaver::MUSIC, true) ? BGMOpen : BGMClose);
-  showSprite(soundImage.get(),
-             PlayerSaver::GetBool(PlayerSaver::SOUND, true) ? soundOpen : soundClose);
+  showSprite(BGMImage.get(), GameOption::MusicToggle() ? BGMOpen : BGMClose);
+  showSprite(soundImage.get(), GameOption::SoundToggle() ? soundOpen : soundClose);
   if (GameSound* sound = GameSound::Instance.get()) sound->PlayBacksound(menuMusic(), true);
 }
 
@@ -157,19 +157,18 @@ void MainUI::MissSetting() {
 
 void MainUI::ChangeSound() {
   GameSound* sound = GameSound::Instance.get();
-  const bool on = !(sound ? sound->canPlayOnShot : PlayerSaver::GetBool(PlayerSaver::SOUND, true));
+  const bool on = !(sound ? sound->canPlayOnShot : GameOption::SoundToggle());
   if (sound) sound->canPlayOnShot = on;
   showSprite(soundImage.get(), on ? soundOpen : soundClose);
-  PlayerSaver::SaveBool(PlayerSaver::SOUND, on);
+  GameOption::SoundToggle(on);
 }
 
 void MainUI::ChangeBGMSound() {
   GameSound* sound = GameSound::Instance.get();
-  const bool on =
-      !(sound ? sound->canPlayBackGround : PlayerSaver::GetBool(PlayerSaver::MUSIC, true));
+  const bool on = !(sound ? sound->canPlayBackGround : GameOption::MusicToggle());
   if (sound) sound->canPlayBackGround = on;
   showSprite(BGMImage.get(), on ? BGMOpen : BGMClose);
-  PlayerSaver::SaveBool(PlayerSaver::MUSIC, on);
+  GameOption::MusicToggle(on);
   if (sound) sound->PlayBacksound(menuMusic(), on);
 }
 

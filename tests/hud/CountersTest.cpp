@@ -5,6 +5,7 @@
 #include "HudFixture.h"
 #include "engine/core/LogCapture.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GameOption.h"
 #include "game/core/PlayerSaver.h"
 #include "game/services/GameSound.h"
 
@@ -35,6 +36,7 @@ TEST_F(Hud, StartUpShowsSavedOffTogglesAndTheSavedBest) {
   store_.setInt(PlayerSaver::SOUND, 0);
   store_.setInt(PlayerSaver::MUSIC, 0);
   store_.setInt(PlayerSaver::BESTSCORD, 321);
+  GameOption::Publish();  // the saved toggles, as the app hands them over at start-up
   open();
   EXPECT_EQ(ui->soundImage->sprite, ui->soundClose);
   EXPECT_EQ(ui->BGMImage->sprite, ui->BGMClose);

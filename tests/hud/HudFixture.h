@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameOption.h"
 #include "game/core/GameRule.h"
 #include "game/ui/LevelUI.h"
 #include "tests/support/HeadlessGame.h"
@@ -31,6 +32,7 @@ class HudFixture : public ::testing::Test {
 
   HudFixture() : store_(testsupport::freshDataDir(dir())) {
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
     testsupport::openScreen(engine_, kWidth, kHeight);
   }
   // The renderer closes with the engine, after the widgets that drew with it are gone.

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/GameOption.h"
 #include "game/core/PlayerSaver.h"
 
 using menutest::MenuFixture;
@@ -220,6 +221,7 @@ TEST_F(Menu, StoredTogglesSetTheIconsAndTheMusicAtStartUp) {
     SCOPED_TRACE("MUSIC " + std::to_string(c.music) + ", SOUND " + std::to_string(c.sound));
     store_.setInt(PlayerSaver::MUSIC, c.music);
     store_.setInt(PlayerSaver::SOUND, c.sound);
+    GameOption::Publish();  // as the app hands the saved toggles over at start-up
     reopenMenu();
     ASSERT_EQ(engine_.sceneName(), "Main");
     EXPECT_EQ(menu()->BGMImage->sprite, c.musicIcon);

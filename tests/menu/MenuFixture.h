@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameOption.h"
 #include "game/services/GameSound.h"
 #include "game/ui/MainUI.h"
 #include "tests/support/HeadlessGame.h"
@@ -36,6 +37,7 @@ class MenuFixture : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
     engine_.resources().addRoot(TEST_FIXTURES, true);
     engine_.system<eng::RenderSystem>()->setScreenSize(kWidth, kHeight);
     engine_.system<eng::Input>()->setScreenSize(kWidth, kHeight);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameTypes.h"
+#include "game/core/GameOption.h"
 #include "tests/support/TempDir.h"
 
 namespace progresstest {
@@ -22,6 +23,7 @@ class ProgressFixture : public ::testing::Test {
         store_(prepare(dir_)) {
     registerGameTypes();
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
   }
   ~ProgressFixture() override {
     engine_.setPrefs(nullptr);

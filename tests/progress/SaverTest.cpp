@@ -7,6 +7,8 @@
 #include "game/core/GameOption.h"
 #include "game/core/GameProgress.h"
 #include "game/core/PlayerSaver.h"
+#include "game/services/GameSound.h"
+#include "game/services/MobileHapticManager.h"
 
 using progresstest::ProgressFixture;
 
@@ -64,6 +66,44 @@ TEST_F(Saver, OptionSettersReachTheDiskAtOnceOtherWritesWaitForSave) {
   PlayerSaver::SaveInt(PlayerSaver::LASERNUM, 3);
   eng::PreferenceStore again(store_.path());
   EXPECT_FALSE(again.hasKey("LASERNUM"));
+}
+
+// The sound player and the haptics read no store: what they obey is handed over, all of it as
+// stored when the store opens, and each switch again as it changes.
+TEST_F(Saver, TheServicesGetTheSwitchesAsStoredAndAsTheyChange) {
+  // Each read as its own getter reads it: an option is on for a stored 1 only, a toggle for
+  // anything but 0.
+  store_.setInt("music", 2);
+  store_.setInt("audio", 0);
+  store_.setInt("vibrate", 0);
+  store_.setInt(PlayerSaver::MUSIC, 0);
+  store_.setInt(PlayerSaver::SOUND, 5);
+  GameOption::Publish();
+  const auto expect = [](bool music, bool effects, bool musicToggle, bool soundToggle,
+                         bool vibrate) {
+    EXPECT_EQ(GameSound::switches.music, music);
+    EXPECT_EQ(GameSound::switches.effects, effects);
+    EXPECT_EQ(GameSound::switches.musicToggle, musicToggle);
+    EXPECT_EQ(GameSound::switches.soundToggle, soundToggle);
+    EXPECT_EQ(MobileHapticManager::enabled, vibrate);
+  };
+  expect(false, false, false, true, false);
+
+  GameOption::Music(true);
+  expect(true, false, false, true, false);
+  GameOption::Audio(true);
+  GameOption::Vibrate(true);
+  expect(true, true, false, true, true);
+  GameOption::MusicToggle(true);
+  GameOption::SoundToggle(false);
+  expect(true, true, true, false, true);
+  EXPECT_EQ(store_.getInt(PlayerSaver::MUSIC, 9), 1);
+  EXPECT_EQ(store_.getInt(PlayerSaver::SOUND, 9), 0);
+
+  // A player made now starts with the toggles as they stand.
+  auto* sound = engine_.createObject("sound")->addComponent<GameSound>();
+  EXPECT_TRUE(sound->canPlayBackGround);
+  EXPECT_FALSE(sound->canPlayOnShot);
 }
 
 TEST_F(Saver, SnapshotAndContinueReplayTheSavedLevel) {

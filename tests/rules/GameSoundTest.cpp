@@ -32,7 +32,7 @@ class Sound : public EngineFixture {
 };
 
 TEST_F(Sound, TheSoundToggleSilencesEffectsOnlyWhileTheGameStateExists) {
-  store_.setInt(PlayerSaver::SOUND, 0);
+  GameOption::SoundToggle(false);
   GameSound* sound = makePlayer();
   ASSERT_FALSE(sound->canPlayOnShot);
   EXPECT_TRUE(sound->canPlayBackGround);

@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameTypes.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameOption.h"
 #include "game/core/GameRule.h"
 #include "game/core/events/BottleBreakEvent.h"
 #include "game/core/events/GameEvents.h"
@@ -65,6 +66,7 @@ class EngineFixture : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
     // First, so that the stand-in HUD is used rather than the game's own canvas.
     engine_.resources().addRoot(TEST_FIXTURES, true);
   }

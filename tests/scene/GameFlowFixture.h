@@ -15,6 +15,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameInstance.h"
+#include "game/core/GameOption.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/core/Stagetable.h"
@@ -52,6 +53,7 @@ class GameFlow : public ::testing::Test {
 
   GameFlow() : store_(testsupport::freshDataDir(dir())) {
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
     testsupport::openScreen(engine_, kWidth, kHeight);
   }
   // The renderer closes with the engine, after the widgets that drew with it are gone.

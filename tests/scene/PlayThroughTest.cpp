@@ -5,6 +5,7 @@
 #include "GameFlowFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/GameOption.h"
 #include "game/core/PlayerSaver.h"
 #include "game/ui/LevelUI.h"
 #include "tests/support/EventCounter.h"
@@ -153,6 +154,7 @@ TEST(ContinueTest, QuitMidLevelAndContinueFromTheMenu) {
     eng::PreferenceStore store(file);
     testsupport::HeadlessEngine engine;
     engine.setPrefs(&store);
+    GameOption::Publish();  // as the app does once its store is open
     engine.loadSceneNow("Main");
     engine.tick();
     ASSERT_TRUE(eng::ScriptRunner::press(engine, "StartGame"));
@@ -182,6 +184,7 @@ TEST(ContinueTest, QuitMidLevelAndContinueFromTheMenu) {
     EXPECT_EQ(store.getInt(PlayerSaver::CANLOADGAME, 0), 1);
     testsupport::HeadlessEngine engine;
     engine.setPrefs(&store);
+    GameOption::Publish();  // as the app does once its store is open
     engine.loadSceneNow("Main");
     engine.tick();
     ASSERT_TRUE(eng::ScriptRunner::press(engine, "StartGame"));

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/GameOption.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
 #include "game/ui/LevelUI.h"
@@ -41,6 +42,7 @@ class Aspect : public ::testing::TestWithParam<Shape> {
       : dir_(testsupport::processTempPath(std::string("wheelshot_aspect_") + GetParam().name)),
         store_(testsupport::freshDataDir(dir_)) {
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
     eng::RenderSystem::DeviceOptions device;
     device.headless = true;
     device.width = GetParam().width;

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/GameTypes.h"
+#include "game/core/GameOption.h"
 #include "game/core/events/GameEvents.h"
 #include "game/weapons/BullShellControl.h"
 #include "game/weapons/Bullet.h"
@@ -31,6 +32,7 @@ class WeaponsFixture : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         store_(prepare(dir_)) {
     engine_.setPrefs(&store_);
+    GameOption::Publish();  // as the app does once its store is open
     // First, so that the bare test HUD stands in for the game's own.
     engine_.resources().addRoot(TEST_FIXTURES, true);
   }
