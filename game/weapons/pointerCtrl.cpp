@@ -21,28 +21,35 @@ void pointerCtrl::update() {
   const glm::vec3 from = transform().position();
   if (line) line->setPosition(0, from);
 
-  const PreFrameRaycast* cast = raycast.get();
+  PreFrameRaycast* cast = raycast.get();
   if (!cast) {
     eng::Log::warning("raycast is null");
     return;
   }
+  // Cast again now: the gun may have turned since the ray's own pass this frame, and the line
+  // must show where a shot fired at this moment goes.
+  cast->Cast();
   const eng::RaycastHit2D hit = cast->GetHitInfo();
-  const eng::Collider* collider = hit.collider.get();
-  if (!collider || !collider->gameObject().compareTag("Destroyable")) {
-    // The marker rides on the sight, which turns with the gun: it is put back where it was.
-    if (eng::GameObject* marker = pointer.get(); marker && lastHit_) {
-      marker->transform().setPosition(*lastHit_);
+  eng::GameObject* marker = pointer.get();
+  if (!hit.collider.get()) {
+    // Nothing at all in the way (no walls in this scene): the beam runs out of view, unmarked.
+    const glm::vec3 up = transform().up();
+    if (line) {
+      line->setPosition(1, from + up * kOutOfView);
+      line->material.mainTextureScale.x = kOutOfView * 0.1f;
+    }
+    if (marker) {
+      if (auto* sprite = marker->getComponent<eng::SpriteRenderer>()) sprite->setEnabled(false);
     }
     return;
   }
 
   const glm::vec3 end(hit.point.x, hit.point.y, 0.0f);
-  lastHit_ = end;
   if (line) {
     line->setPosition(1, end);
     line->material.mainTextureScale.x = hit.distance * 0.1f;
   }
-  if (eng::GameObject* marker = pointer.get()) {
+  if (marker) {
     if (auto* sprite = marker->getComponent<eng::SpriteRenderer>()) sprite->setEnabled(true);
     eng::Transform& t = marker->transform();
     t.setPosition(end);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -13,9 +12,10 @@ class LineRenderer;
 }
 class PreFrameRaycast;
 
-// The laser sight's beam: a line from this object to the breakable target the ray meets, its
-// texture scrolling so the beam seems to run and repeating once per 10 world units, and a
-// marker on the hit point. Off a breakable target the beam keeps its last far end.
+// The laser sight's beam: a line from this object to the first thing a bullet fired now would
+// meet (a target, the disc or a wall), its texture scrolling so the beam seems to run and
+// repeating once per 10 world units, and a marker on that point. The far end follows the aim
+// every frame: it is never held at an old hit.
 class pointerCtrl : public eng::Component {
  public:
   // Texture widths per second.
@@ -31,6 +31,6 @@ class pointerCtrl : public eng::Component {
 
   static void reflect(eng::TypeBuilder<pointerCtrl>& t);
 
- private:
-  std::optional<glm::vec3> lastHit_;
+  // How far the beam runs when the ray meets nothing, in world units: past every screen edge.
+  static constexpr float kOutOfView = 40.0f;
 };

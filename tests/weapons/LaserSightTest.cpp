@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/weapons/PreFrameRaycast.h"
 #include "game/weapons/pointerCtrl.h"
 
@@ -56,30 +57,39 @@ TEST_F(LaserSight, ABreakableTargetDrawsTheBeamToItsHitWithTheTextureStretched) 
   EXPECT_TRUE(marker->getComponent<eng::SpriteRenderer>()->enabled());
 }
 
-TEST_F(LaserSight, OffEveryBreakableTheFarEndStaysAtTheLastHitWhileTheNearEndFollows) {
+TEST_F(LaserSight, TheFarEndIsTheFirstThingABulletWouldMeetEveryFrame) {
   build();
   box("Bottle", 0.0f, 25.0f, "Destroyable");
   box("Wall", 6.0f, 4.0f, "Untagged");
-  engine_.runTicks(2);
-  ASSERT_NEAR(line->getPosition(1).y, 25.0f, 1e-3f);
+  // A bullet in flight right above the sight: the next shot passes it, and so does the ray.
+  eng::GameObject* flying = box("Bullet", 0.0f, 10.0f, "Bullet");
+  flying->layer = PhysicsLayers::Bullets;
 
-  // Over the wall (not breakable), then over nothing at all.
-  for (const float x : {6.0f, -6.0f}) {
-    sight->transform().localPosition = glm::vec3(x, 1.0f, 0.0f);
-    engine_.runTicks(2);
-    EXPECT_NEAR(line->getPosition(0).x, x, 1e-4f);
-    EXPECT_NEAR(line->getPosition(0).y, 1.0f, 1e-4f);
-    EXPECT_NEAR(line->getPosition(1).x, 0.0f, 1e-3f) << x;
-    EXPECT_NEAR(line->getPosition(1).y, 25.0f, 1e-3f) << x;
-    EXPECT_NEAR(line->material.mainTextureScale.x, 2.5f, 1e-4f) << x;
-    EXPECT_NEAR(marker->transform().position().y, 25.0f, 1e-3f) << x;
+  struct Case {
+    const char* what;
+    float x;
+    float endY;  // the far end's height; 0 for a beam that runs out of view
+    bool marked;
+  } cases[] = {
+      {"over the bottle, past the bullet", 0.0f, 25.0f, true},
+      {"over the wall, which is no target", 6.0f, 4.0f, true},
+      {"over nothing at all", -6.0f, 0.0f, false},
+      {"back over the bottle", 0.0f, 25.0f, true},
+  };
+  for (const Case& c : cases) {
+    sight->transform().localPosition = glm::vec3(c.x, 1.0f, 0.0f);
+    engine_.tick();
+    EXPECT_NEAR(line->getPosition(0).x, c.x, 1e-4f) << c.what;
+    EXPECT_NEAR(line->getPosition(1).x, c.x, 1e-3f) << c.what;
+    if (c.marked) {
+      EXPECT_NEAR(line->getPosition(1).y, c.endY, 1e-3f) << c.what;
+      EXPECT_NEAR(line->material.mainTextureScale.x, (c.endY - 1.0f) * 0.1f, 1e-4f) << c.what;
+      EXPECT_NEAR(marker->transform().position().y, c.endY, 1e-3f) << c.what;
+    } else {
+      EXPECT_NEAR(line->getPosition(1).y, 1.0f + pointerCtrl::kOutOfView, 1e-3f) << c.what;
+    }
+    EXPECT_EQ(marker->getComponent<eng::SpriteRenderer>()->enabled(), c.marked) << c.what;
   }
-  // The ray really followed the sight: over the wall it met the wall.
-  sight->transform().localPosition = glm::vec3(6.0f, 0.0f, 0.0f);
-  engine_.tick();
-  const eng::RaycastHit2D hit = sight->getComponent<PreFrameRaycast>()->GetHitInfo();
-  ASSERT_TRUE(hit);
-  EXPECT_EQ(&hit.collider->gameObject(), engine_.find("Wall"));
 }
 
 TEST_F(LaserSight, TheTextureScrollsBySpeedAndDirection) {
