@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace eng {
 
@@ -143,7 +144,17 @@ std::shared_ptr<const AnimClip> readClip(const Json& j, const std::string& where
   if (const Json* tracks = member(j, "tracks")) {
     if (!tracks->is_array()) throw ContentError(where + ": \"tracks\" must be a list");
     for (std::size_t i = 0; i < tracks->size(); ++i) {
-      clip->tracks.push_back(readTrack((*tracks)[i], where + ": track " + std::to_string(i)));
+      const std::string at = where + ": track " + std::to_string(i);
+      AnimTrack track = readTrack((*tracks)[i], at);
+      // Two tracks of one property would both write it every frame and the later would win
+      // from the clip's start: its keys belong in the first.
+      for (const AnimTrack& earlier : clip->tracks) {
+        if (earlier.path == track.path && earlier.property == track.property) {
+          throw ContentError(at + ": \"" + track.property + "\" of \"" + track.path +
+                             "\" already has a track in this clip");
+        }
+      }
+      clip->tracks.push_back(std::move(track));
       last = std::max(last, clip->tracks.back().keys.back().time);
     }
   }

@@ -65,13 +65,18 @@ Values Compute(std::int32_t kind, const Counters& c) {
 Rows Format(std::int32_t kind, const Values& v) {
   switch (SpecialKindOf(kind)) {
     case SpecialKind::Happy:
-      return {"Scord:", std::to_string(v.s2 * 20), std::to_string(v.s3 * 10),
-              std::to_string(v.s4 * 10)};
+      return {"Scord:",
+              std::to_string(v.s2 * 20),
+              std::to_string(v.s3 * 10),
+              std::to_string(v.s4 * 10),
+              "Bullets kept",
+              "Lantern hits"};
     case SpecialKind::Crazy:
-      return {"Time bonus:", std::to_string(v.s2), std::to_string(v.s3) + "%",
-              std::to_string(v.s4)};
+      return {"Time bonus:",        std::to_string(v.s2), std::to_string(v.s3) + "%",
+              std::to_string(v.s4), "Ring cleared",       "Bottles hit"};
     case SpecialKind::DoubleGun:
-      return {"Premiums:", std::to_string(v.s2), std::to_string(v.s3), std::to_string(v.s4)};
+      return {"Premiums:",          std::to_string(v.s2), std::to_string(v.s3),
+              std::to_string(v.s4), "Hit points",         "Targets broken"};
     default:
       return {};
   }

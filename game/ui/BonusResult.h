@@ -36,12 +36,16 @@ struct Values {
 // Kind 0 happy, 1 crazy, 2 double gun. The total (s1) is what the run gains.
 Values Compute(std::int32_t kind, const Counters& c);
 
-// The label and the three rows the result screen shows for the values of a kind.
+// What the result screen shows for the values of a kind: three rows, each with its name and
+// its value. The first row's name is the kind's own heading ("Scord:", "Time bonus:",
+// "Premiums:"); the other two are named for what they count in that kind.
 struct Rows {
   std::string label;
   std::string bottle;
   std::string bull;
   std::string bowi;
+  std::string bullName;
+  std::string bowiName;
 };
 Rows Format(std::int32_t kind, const Values& v);
 

@@ -488,14 +488,18 @@ void LevelUI::floatBonus(const eng::Ref<eng::Text>& widget, std::int32_t num) {
   copy->setActive(true);
   eng::Transform& t = copy->transform();
   t.localScale = glm::vec3(1.0f);
-  t.localPosition = from.localPosition + glm::vec3(0.0f, 40.0f, 0.0f);
+  // Below the score, rising towards it as it fades: above it the top edge would clip it. Hits
+  // in quick succession take the next of three places side by side rather than one stack.
+  static constexpr float kLanes[] = {0.0f, -90.0f, 90.0f};
+  const float lane = kLanes[floatCount_++ % 3];
+  t.localPosition = from.localPosition + glm::vec3(lane, -150.0f, 0.0f);
   eng::Text* text = copy->getComponent<eng::Text>();
   text->fontSize = 40;
   eng::tween::color(*text, eng::Color{1.0f, 1.0f, 1.0f, 0.0f}, 1.0f);
   // Every hit of a special level is worth 10, whatever the total says.
   text->text = "+" + std::to_string(10);
   const eng::Ref<eng::GameObject> ref(copy);
-  eng::tween::moveY(t, t.position().y + 80.0f, 1.0f).onComplete([ref] {
+  eng::tween::moveY(t, t.position().y + 60.0f, 1.0f).onComplete([ref] {
     if (eng::GameObject* o = ref.get()) eng::engine().destroy(o);
   });
 }

@@ -387,4 +387,9 @@ class LevelUI : public LevelHud {
   // What the result was computed from, for the event log.
   BonusResult::Counters resultCounters_;
   bool infiniteRunning_ = false;
+  // Where this run stands among the player's best runs once a game over wrote it (-1: not
+  // written, or not among them): a revived run that ends again replaces its own row.
+  int bestRunPlace_ = -1;
+  // Score pop-ups shown so far, to spread them side by side.
+  unsigned floatCount_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
@@ -25,6 +26,18 @@
 using namespace hud;
 
 namespace {
+
+// The "Label" beside a result value, in the row that holds both.
+eng::Text* rowLabel(const eng::Ref<eng::Text>& value) {
+  eng::Text* t = value.get();
+  eng::Transform* row = t ? t->transform().parent() : nullptr;
+  eng::Transform* label = row ? row->find("Label") : nullptr;
+  return label ? label->gameObject().getComponent<eng::Text>() : nullptr;
+}
+
+// The timer group's height on the canvas (from the top edge, in canvas units).
+constexpr float kTimerAtTop = -190.0f;
+constexpr float kTimerBelowWheel = -1180.0f;
 
 void showMainHud(LevelUI& ui, bool shown) {
   if (eng::Transform* group = ui.transform().find("MainLeveUi")) {
@@ -116,7 +129,15 @@ void LevelUI::ShowDoubleGunButtons() {
 
 void LevelUI::StartTime() {
   if (eng::Image* bar = HappySlider.get()) {
-    if (eng::Transform* timer = bar->transform().parent()) timer->gameObject().setActive(true);
+    if (eng::Transform* timer = bar->transform().parent()) {
+      timer->gameObject().setActive(true);
+      // The crazy ring is full up to the top of the screen: its timer runs below the wheel,
+      // where it hides no bottle. The other kinds keep it at the top, clear of their targets.
+      if (auto* rect = timer->gameObject().getComponent<eng::UiRect>()) {
+        rect->anchoredPosition.y =
+            SpecialKindOf(SpeciclType) == SpecialKind::Crazy ? kTimerBelowWheel : kTimerAtTop;
+      }
+    }
   }
   eng::engine().startRoutine(this, "StartBowiTime", StartBowiTime());
 }
@@ -193,6 +214,10 @@ void LevelUI::SetSpecialSecord(std::int32_t s1, std::int32_t s2, std::int32_t s3
   setText(SpecialBottleSecord, rows.bottle);
   setText(SpecialBullSecord, rows.bull);
   setText(SpecialBowiSecord, rows.bowi);
+  // The rows are shared by the three kinds: each is named for what it counts in this one (the
+  // first row's name is the heading above).
+  setText(rowLabel(SpecialBullSecord), rows.bullName);
+  setText(rowLabel(SpecialBowiSecord), rows.bowiName);
   DoAddScordAnim(s1 / 10);
 }
 

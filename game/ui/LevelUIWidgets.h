@@ -40,8 +40,11 @@ inline void setShown(const eng::Ref<T>& ref, bool shown) {
   }
 }
 
+inline void setText(eng::Text* widget, const std::string& text) {
+  if (widget) widget->text = text;
+}
 inline void setText(const eng::Ref<eng::Text>& widget, const std::string& text) {
-  if (eng::Text* t = widget.get()) t->text = text;
+  setText(widget.get(), text);
 }
 
 inline void setColor(eng::Graphic* g, const eng::Color& c) {

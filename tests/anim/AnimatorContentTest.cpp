@@ -67,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"states": [{"name": "A", "clip": {"length": 0.5, "tracks": [
                         {"property": "rotation", "keys": [{"time": 1, "value": 0}]}]}}]})",
                       "shorter than its last key"},
+        BadController{"two tracks of one property",
+                      R"({"states": [{"name": "A", "clip": {"tracks": [
+                        {"path": "P", "property": "active", "keys": [{"time": 0, "value": true}]},
+                        {"path": "P", "property": "active", "keys": [{"time": 2, "value": false}]}
+                      ]}}]})",
+                      "track 1: \"active\" of \"P\" already has a track in this clip"},
         BadController{"event without operation",
                       R"({"states": [{"name": "A", "clip": {"events": [{"time": 0}]}}]})",
                       "event 0: \"operation\" is missing"},

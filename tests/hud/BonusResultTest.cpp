@@ -99,6 +99,28 @@ TEST(BonusResult, EachKindAddsUpItsCountersAndShowsItsRows) {
   EXPECT_EQ(BonusResult::Format(-1, {}).label, "");
 }
 
+TEST(BonusResult, EachKindNamesItsRowsForWhatTheyCount) {
+  struct NameCase {
+    int kind;
+    Counters counters;
+    std::vector<std::string> shown;  // each row's name, then its value
+  };
+  const std::vector<NameCase> cases = {
+      {0, happy(30, 2, 50, 1), {"Scord:", "600", "Bullets kept", "100", "Lantern hits", "20"}},
+      {1,
+       crazy(1234.0f, 15, 20, 5),
+       {"Time bonus:", "1230", "Ring cleared", "75%", "Bottles hit", "750"}},
+      {2, doubleGun(120, 4, 50), {"Premiums:", "50", "Hit points", "120", "Targets broken", "120"}},
+  };
+  for (const NameCase& c : cases) {
+    const BonusResult::Rows r =
+        BonusResult::Format(c.kind, BonusResult::Compute(c.kind, c.counters));
+    EXPECT_EQ((std::vector<std::string>{r.label, r.bottle, r.bullName, r.bull, r.bowiName, r.bowi}),
+              c.shown)
+        << c.kind;
+  }
+}
+
 TEST(BonusResult, CountUpClimbsInEightyOneEqualStepsThenShowsTheTotal) {
   struct CountCase {
     int total;

@@ -2,6 +2,10 @@
 // counters and the floating bonus texts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/ui/UiRect.h"
+
 #include "HudFixture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
@@ -155,6 +159,34 @@ TEST_F(Combo, EachSpecialScoreFloatsAPlusTenThatRisesFadesAndGoes) {
     EXPECT_LT(bonus->alpha(), 1.0f);
     wait(0.55f);
     EXPECT_EQ(parent->childCount(), before);
+  }
+}
+
+TEST_F(Combo, HitsInQuickSuccessionFloatSideBySideBelowTheScoreInsideTheScreen) {
+  open();
+  ui->ShowSpecialAnim(1);
+  eng::Text& score = *ui->CrazyGunNum;
+  eng::Transform* parent = score.transform().parent();
+  score.gameObject().setActive(true);
+  const int before = parent->childCount();
+  for (int hit = 0; hit < 3; ++hit) ui->SetCrazyScord(10 * (hit + 1));
+  engine_.tick();
+  ASSERT_EQ(parent->childCount(), before + 3);
+  const auto rectOf = [](const eng::Transform& t) {
+    return t.gameObject().getComponent<eng::UiRect>()->screenRect();
+  };
+  const auto overlap = [](const eng::UiRectArea& a, const eng::UiRectArea& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+  };
+  const eng::UiRectArea scoreBox = rectOf(score.transform());
+  std::vector<eng::UiRectArea> pops;
+  for (int i = before; i < before + 3; ++i) pops.push_back(rectOf(*parent->child(i)));
+  for (std::size_t i = 0; i < pops.size(); ++i) {
+    EXPECT_GE(pops[i].min.y, 0.0f) << "clipped by the top edge: " << i;
+    EXPECT_FALSE(overlap(pops[i], scoreBox)) << "over the score: " << i;
+    for (std::size_t k = i + 1; k < pops.size(); ++k) {
+      EXPECT_NE(pops[i].center().x, pops[k].center().x) << "stacked: " << i << " and " << k;
+    }
   }
 }
 
