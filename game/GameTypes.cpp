@@ -16,6 +16,7 @@
 #include "game/services/GameSound.h"
 #include "game/services/MobileHapticManager.h"
 #include "game/tools/AutoPlayer.h"
+#include "game/tools/DesignerControls.h"
 #include "game/tools/LevelPreview.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MainUI.h"
@@ -87,6 +88,7 @@ void registerGameTypes() {
   eng::TypeRegistry::registerType<NormeRule>("NormeRule");
   eng::TypeRegistry::registerType<SetFlowTexMaterial>("SetFlowTexMaterial");
   eng::TypeRegistry::registerType<AutoPlayer>("AutoPlayer");
+  eng::TypeRegistry::registerType<DesignerControls>("DesignerControls");
   eng::TypeRegistry::registerType<LevelPreview>("LevelPreview");
   eng::TypeRegistry::registerType<WheelTestDriver>("WheelTestDriver");
   eng::TypeRegistry::registerType<WheelTestTarget>("WheelTestTarget");

@@ -43,7 +43,8 @@ std::string AppOptions::usage() {
          "            [--report FILE.json] [--events FILE.jsonl]\n"
          "            [--autoplay [--games N] [--curve FILE.csv]]\n"
          "            [--assets DIR] [--window WIDTHxHEIGHT] [--preview LEVEL]\n"
-         "            [--levels-sheet FILE.png] [--last-level N] [--timing N] [--help]\n";
+         "            [--levels-sheet FILE.png] [--last-level N] [--designer LEVEL]\n"
+         "            [--timing N] [--help]\n";
 }
 
 AppOptions AppOptions::parse(const std::vector<std::string>& args) {
@@ -100,6 +101,8 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.preview = static_cast<int>(parseInteger(a, value(), 1));
     } else if (a == "--levels-sheet") {
       o.levelsSheet = value();
+    } else if (a == "--designer") {
+      o.designer = static_cast<int>(parseInteger(a, value(), 1));
     } else if (a == "--last-level") {
       o.lastLevel = static_cast<int>(parseInteger(a, value(), 1));
     } else if (a == "--window") {

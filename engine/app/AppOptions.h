@@ -44,6 +44,9 @@ struct AppOptions {
   std::optional<std::filesystem::path> levelsSheet;
   std::optional<int> lastLevel;  // a sheet's last level (default: the table's last row)
   bool previewing() const { return preview || levelsSheet; }
+  // A designer's run: the level-jump control (to this level number) and the test-gun control
+  // show in the level's settings pop-up.
+  std::optional<int> designer;
 
   // Throws std::invalid_argument with a message fit for the user.
   static AppOptions parse(const std::vector<std::string>& args);

@@ -11,10 +11,10 @@ namespace {
 
 // The names the canvases give their close and "no" buttons, and "BackToMain", the way out of
 // the game-over screen once no offer is left on it.
-constexpr std::array<std::string_view, 13> kCloseNames = {
+constexpr std::array<std::string_view, 14> kCloseNames = {
     "MissSetting", "NoThanks",  "NoKeep",      "Close",        "CloseButton",   "No",
     "Cancel",      "CloseGift", "CloseGunPop", "CloseBombPop", "CloseLaserPop", "CloseInfinitePop",
-    "BackToMain"};
+    "CloseRanks",  "BackToMain"};
 
 void collect(eng::GameObject& node, eng::Button*& last) {
   if (!node.activeInHierarchy()) return;

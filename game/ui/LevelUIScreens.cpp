@@ -18,6 +18,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/BestRuns.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameRule.h"
 #include "game/core/PlayController.h"
@@ -71,8 +72,10 @@ void LevelUI::NextLevelAnim(std::int32_t AddBull) {
       icon->gameObject().setActive(bonus);
     title->transform().localPosition = bonus ? glm::vec3(0.0f, 36.0f, 0.0f) : glm::vec3(0.0f);
   }
+  // The level hands out the row's bullets and the bonus on top of them: the line adds up to
+  // what the counter will gain.
   const std::int32_t B = state ? state->bonusBull : 0;
-  setText(AddButtleText, "+ " + std::to_string(AddBull - B) + " (+ " + std::to_string(B) + ")");
+  setText(AddButtleText, "+ " + std::to_string(AddBull) + " (+ " + std::to_string(B) + ")");
   setAnimatorBool("Nextlevel", true);
 }
 
@@ -163,6 +166,9 @@ void LevelUI::ShowGameOverUI() {
                           e.what());
       }
     }
+  }
+  if (state) {
+    bestRunPlace_ = BestRuns::Record({score, state->Level + 1, BestRuns::Today()}, bestRunPlace_);
   }
   setText(gameoverHightText, "Best Score:" + std::to_string(bestScore()));
   EventLog::Write("game_over", {{"score", score}, {"best", bestScore()}});

@@ -10,6 +10,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/BestRuns.h"
 #include "game/core/GameInstance.h"
 #include "game/core/GameOption.h"
 #include "game/core/GameProgress.h"
@@ -173,7 +175,44 @@ void MainUI::ChangeBGMSound() {
 }
 
 void MainUI::GetSecord() {
-  if (GameCallAndroid* bridge = GameCallAndroid::instance.get()) bridge->GetScord();
+  GameCallAndroid* bridge = GameCallAndroid::instance.get();
+  if (bridge && bridge->AndroidCurrentActivity()) {
+    bridge->GetScord();
+    return;
+  }
+  ShowRanks();
+}
+
+void MainUI::ShowRanks() {
+  eng::GameObject* pop = RanksPop.get();
+  if (!pop) return;
+  const std::vector<BestRuns::Run> runs = BestRuns::Load();
+  std::string places, scores, levels, dates;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const BestRuns::Row row = BestRuns::Format(i, runs[i]);
+    const char* end = i + 1 < runs.size() ? "\n" : "";
+    places += row.place + end;
+    scores += row.score + end;
+    levels += row.level + end;
+    dates += row.date + end;
+  }
+  const auto column = [pop](const char* name, const std::string& text) {
+    if (eng::Transform* t = pop->transform().find(std::string("Panel/") + name)) {
+      if (auto* widget = t->gameObject().getComponent<eng::Text>()) widget->text = text;
+    }
+  };
+  column("Places", places);
+  column("Scores", scores);
+  column("Levels", levels);
+  column("Dates", dates);
+  if (eng::Transform* empty = pop->transform().find("Panel/Empty")) {
+    empty->gameObject().setActive(runs.empty());
+  }
+  setShown(pop, true);
+}
+
+void MainUI::CloseRanks() {
+  setShown(RanksPop.get(), false);
 }
 
 void MainUI::Rate() {
@@ -222,6 +261,9 @@ void MainUI::reflect(eng::TypeBuilder<MainUI>& t) {
       .field("sprites", &MainUI::sprites)
       .field("time", &MainUI::time)
       .field("QuitNotice", &MainUI::QuitNotice)
+      .field("RanksPop", &MainUI::RanksPop)
+      .op("ShowRanks", &MainUI::ShowRanks)
+      .op("CloseRanks", &MainUI::CloseRanks)
       .op("HideQuitNotice", &MainUI::HideQuitNotice)
       .op("StartGame", &MainUI::StartGame)
       .op("GameStart", &MainUI::GameStart)

@@ -39,6 +39,8 @@ class MainUI : public eng::Component {
   float time = 0.2f;
   // "press again to quit", shown after a first back key on the menu.
   eng::Ref<eng::GameObject> QuitNotice;
+  // The player's own best runs, shown by RANKS where there is no leaderboard to open.
+  eng::Ref<eng::GameObject> RanksPop;
 
   void start() override;
   void update() override;
@@ -56,7 +58,10 @@ class MainUI : public eng::Component {
   void MissSetting();
   void ChangeSound();
   void ChangeBGMSound();
+  // The leaderboard on the phone; elsewhere the player's own ten best runs.
   void GetSecord();
+  void ShowRanks();
+  void CloseRanks();
   void Rate();
   // Nine frames of smoke in BullSmokeImage, `time` seconds each.
   eng::Routine BullSmokeTimer();

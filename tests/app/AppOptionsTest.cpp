@@ -25,3 +25,16 @@ TEST(AppOptionsTest, GamesCountsAutoplayedGamesAndIsCheckedLikeEveryNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppOptionsTest, DesignerTakesTheLevelItsJumpGoesToAndPlayersHaveNone) {
+  EXPECT_FALSE(eng::AppOptions::parse({}).designer.has_value());
+  EXPECT_EQ(eng::AppOptions::parse({"--designer", "12"}).designer, 12);
+  const std::vector<std::string> bad[] = {{"--designer"}, {"--designer", "0"}, {"--designer", "x"}};
+  for (const auto& args : bad) {
+    EXPECT_THROW(eng::AppOptions::parse(args), std::invalid_argument) << args.back();
+  }
+}
+
+}  // namespace

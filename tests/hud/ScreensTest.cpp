@@ -58,7 +58,7 @@ TEST_F(Screens, TheNextLevelScreenNamesTheComingLevelAndItsBonus) {
   state->bonusBull = 2;
   ui->NextLevelAnim(5);
   EXPECT_EQ(ui->NextLevelText->text, "Level 4");
-  EXPECT_EQ(ui->AddButtleText->text, "+ 3 (+ 2)");
+  EXPECT_EQ(ui->AddButtleText->text, "+ 5 (+ 2)") << "the row's five and the bonus two";
   EXPECT_TRUE(ui->AddButtleText->gameObject().activeSelf());
   eng::Transform* icon = ui->NextLevelText->transform().find("Image");
   ASSERT_NE(icon, nullptr);

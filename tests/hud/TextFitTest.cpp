@@ -38,7 +38,7 @@ const std::map<std::string, std::string>& longestValues() {
       {"SpecialHud/DoubleGunHud/DoubleGunScord", kMaxInt},
       {"SpecialHud/HappyHud/HapplyGunNum", "x " + kMaxInt},
       {"NextLevelPanel/NextLevelBox/NextLevelText", "Level " + kMaxInt},
-      {"NextLevelPanel/NextLevelBox/AddButtleText", "+ " + std::to_string(INT_MAX - 2) + " (+ 2)"},
+      {"NextLevelPanel/NextLevelBox/AddButtleText", "+ " + kMaxInt + " (+ 2)"},
       {"NextLevelPanel/BestScordText", "Best Score:\n" + kMaxInt},
       {"GameOver/Panel/gameoverScordText", kMaxInt},
       {"GameOver/Panel/gameoverHightText", "Best Score:" + kMaxInt},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/core/GameOption.h"
@@ -271,10 +273,41 @@ TEST_F(Menu, ATouchOnTheBackdropShowsABulletHoleUnderTheFingerThatGoesAway) {
   engine_.runTicks(10);
   EXPECT_EQ(liveHoles(engine_).size(), 1u);
   // The copy goes when its effect's time is up; the template stays for the next touch.
-  engine_.runTicks(120);
+  engine_.runTicks(static_cast<int>(menu()->bullHole->duration * 120.0f) + 2);
   EXPECT_TRUE(liveHoles(engine_).empty());
   ASSERT_NE(menu()->bullHole.get(), nullptr);
   EXPECT_FALSE(menu()->bullHole->gameObject().activeSelf());
+}
+
+// Dark pixels within `radius` of a point of the drawn menu.
+int darkAround(eng::Engine& engine, glm::vec2 at, int radius) {
+  auto* render = engine.system<eng::RenderSystem>();
+  render->draw();
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  EXPECT_TRUE(render->readPixels(pixels, w, h));
+  int dark = 0;
+  for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y) {
+    for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
+      if (x < 0 || y < 0 || x >= w || y >= h) continue;
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * w + x];
+      const int sum = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+      if (sum < 120) ++dark;
+    }
+  }
+  return dark;
+}
+
+TEST_F(Menu, TheBulletHoleIsAHoleAPlayerSees) {
+  testsupport::openScreen(engine_, kWidth, kHeight);
+  openMenu();
+  // On the stage below the buttons, away from every label and outline.
+  const glm::vec2 touch{270.0f, 920.0f};
+  const int before = darkAround(engine_, touch, 40);
+  engine_.system<eng::Input>()->queueTap(engine_.time().frameCount, touch);
+  engine_.runTicks(3);
+  // A dark pit of some 25 px across, not a glint.
+  EXPECT_GT(darkAround(engine_, touch, 40) - before, 400);
 }
 
 TEST_F(Menu, ATouchOnAButtonShootsAndPressesIt) {
@@ -301,10 +334,10 @@ TEST_F(Menu, EveryControlIsFoundByNameAndCallsAnOperationOfTheMenu) {
   saveGame(2, 10, 3);
   openMenu();
   eng::LogCapture log;
-  // Each control in the order a player reaches it; the leaderboard and the rating page reach
-  // no Java side on Linux and must do nothing at all.
-  for (const char* name : {"GetSecord", "Rate", "ShowSetting", "ChangeSound", "ChangeBGMSound",
-                           "MissSetting", "StartGame", "YesKeep"}) {
+  // Each control in the order a player reaches it; the rating page reaches no Java side on
+  // Linux and must do nothing at all, and the leaderboard is the player's own list there.
+  for (const char* name : {"GetSecord", "CloseRanks", "Rate", "ShowSetting", "ChangeSound",
+                           "ChangeBGMSound", "MissSetting", "StartGame", "YesKeep"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(press(name));
   }
@@ -334,3 +367,64 @@ TEST_F(Menu, TheSmokeRoutineShowsNineFramesThenStops) {
 }
 
 }  // namespace
+
+namespace menutest {
+namespace {
+
+bool overlap(const eng::UiRectArea& a, const eng::UiRectArea& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+eng::UiRectArea screenRectOf(eng::Engine& engine, const std::string& path) {
+  eng::GameObject* root = engine.find("MainUI");
+  eng::Transform* t = root ? root->transform().find(path) : nullptr;
+  const auto* rect = t ? t->gameObject().getComponent<eng::UiRect>() : nullptr;
+  return rect ? rect->screenRect() : eng::UiRectArea{};
+}
+
+TEST_F(Menu, PopUpsAndTheQuitNoticeLeaveThePlayButtonAndTheLabelsWhole) {
+  openMenu();
+  engine_.tick();
+  const eng::UiRectArea play = screenRectOf(engine_, "StartGame");
+  ASSERT_GT(play.size.y, 0.0f);
+  struct Case {
+    const char* shown;
+    const char* covers;  // what it must not cut across
+  } cases[] = {
+      {"SettingPop/Panel", "StartGame"},         {"KeepPop/Panel", "StartGame"},
+      {"RanksPop/Panel", "StartGame"},           {"QuitNotice", "GetSecordSlot/Caption"},
+      {"QuitNotice", "ShowSettingSlot/Caption"}, {"QuitNotice", "RateSlot/Caption"},
+  };
+  eng::GameObject* root = engine_.find("MainUI");
+  ASSERT_NE(root, nullptr);
+  for (const Case& c : cases) {
+    const std::string shown = c.shown;
+    eng::GameObject& pop = root->transform().find(shown.substr(0, shown.find('/')))->gameObject();
+    pop.setActive(true);
+    engine_.tick();
+    const eng::UiRectArea a = screenRectOf(engine_, c.shown);
+    pop.setActive(false);
+    const eng::UiRectArea b = screenRectOf(engine_, c.covers);
+    ASSERT_GT(a.size.y, 0.0f) << c.shown;
+    ASSERT_GT(b.size.y, 0.0f) << c.covers;
+    EXPECT_FALSE(overlap(a, b)) << c.shown << " cuts across " << c.covers;
+  }
+
+  // Every button of a pop-up stands clear of its card's border.
+  for (const char* pop : {"SettingPop", "KeepPop", "RanksPop"}) {
+    eng::GameObject& top = root->transform().find(pop)->gameObject();
+    top.setActive(true);
+    engine_.tick();
+    const eng::UiRectArea card = screenRectOf(engine_, std::string(pop) + "/Panel");
+    for (eng::Button* button : top.getComponentsInChildren<eng::Button>()) {
+      const eng::UiRectArea b = button->gameObject().getComponent<eng::UiRect>()->screenRect();
+      const float margin = std::min({b.min.x - card.min.x, b.min.y - card.min.y,
+                                     card.max().x - b.max().x, card.max().y - b.max().y});
+      EXPECT_GE(margin, 24.0f) << pop << "/" << button->gameObject().name;
+    }
+    top.setActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace menutest

@@ -5,6 +5,7 @@
 #include "GameFlowFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/BestRuns.h"
 #include "game/core/GameOption.h"
 #include "game/core/PlayerSaver.h"
 #include "game/ui/LevelUI.h"
@@ -44,15 +45,20 @@ TEST_F(PlayThrough, WinTheFirstLevelLoseTheSecondReliveOnceAndGoHome) {
   ASSERT_TRUE(tickUntil([&] { return isActive("NextLevel"); }, 600));
   EXPECT_EQ(textOf(hud()->NextLevelText), "Level 2");
   const int bonus = state()->date.stagetables[1].getBullet;
-  // The row's bullets, written as what the table adds and the bonus on top of it.
-  EXPECT_EQ(textOf(hud()->AddButtleText), "+ " + std::to_string(bonus - 2) + " (+ 2)");
+  // The row's bullets and the bonus on top of them: the two add up to what the level gives.
+  EXPECT_EQ(textOf(hud()->AddButtleText), "+ " + std::to_string(bonus) + " (+ 2)");
+  const int carried = rule()->BullNum;
   ASSERT_TRUE(enterPlay());
   EXPECT_EQ(state()->Level, 1);
+  EXPECT_EQ(rule()->BullNum, carried + bonus + 2);
 
   // Spend every bullet on the disc: game over, with the one relive of the run on offer.
   loseLevel();
   ASSERT_TRUE(tickUntil([&] { return isActive("KeepLife"); }, 600));
   EXPECT_FALSE(state()->canRelive) << "the offer is used up once shown";
+  const int scoreAtFirstEnd = state()->Secord;
+  EXPECT_EQ(BestRuns::Load(), (std::vector<BestRuns::Run>{{scoreAtFirstEnd, 2, BestRuns::Today()}}))
+      << "the game over writes the run among the best, at the level it reached";
   ASSERT_TRUE(press("KeepLife"));
   ASSERT_TRUE(tickUntil([&] { return playing(); }, 600));
   EXPECT_EQ(rule()->BullNum, 12) << "a relive brings 12 bullets";
@@ -65,6 +71,9 @@ TEST_F(PlayThrough, WinTheFirstLevelLoseTheSecondReliveOnceAndGoHome) {
     EXPECT_FALSE(isActive("KeepLife"));
     engine().tick();
   }
+  const std::vector<BestRuns::Run> runs = BestRuns::Load();
+  ASSERT_EQ(runs.size(), 1u) << "the revived run ended twice and is one run";
+  EXPECT_EQ(runs[0].score, state()->Secord);
   ASSERT_TRUE(press(isActive("BackToMain") ? "BackToMain" : "ReturnMain"));
   ASSERT_TRUE(tickUntil([&] { return engine().sceneName() == "Main"; }, 10));
   EXPECT_TRUE(isActive("StartGame"));
