@@ -69,14 +69,14 @@ Rows Format(std::int32_t kind, const Values& v) {
               std::to_string(v.s2 * 20),
               std::to_string(v.s3 * 10),
               std::to_string(v.s4 * 10),
-              "Bullets kept",
-              "Lantern hits"};
+              "Bullet bonus",
+              "Lantern bonus"};
     case SpecialKind::Crazy:
       return {"Time bonus:",        std::to_string(v.s2), std::to_string(v.s3) + "%",
-              std::to_string(v.s4), "Ring cleared",       "Bottles hit"};
+              std::to_string(v.s4), "Ring cleared",       "Bottle bonus"};
     case SpecialKind::DoubleGun:
       return {"Premiums:",          std::to_string(v.s2), std::to_string(v.s3),
-              std::to_string(v.s4), "Hit points",         "Targets broken"};
+              std::to_string(v.s4), "Hit points",         "Bottle bonus"};
     default:
       return {};
   }

@@ -106,11 +106,11 @@ TEST(BonusResult, EachKindNamesItsRowsForWhatTheyCount) {
     std::vector<std::string> shown;  // each row's name, then its value
   };
   const std::vector<NameCase> cases = {
-      {0, happy(30, 2, 50, 1), {"Scord:", "600", "Bullets kept", "100", "Lantern hits", "20"}},
+      {0, happy(30, 2, 50, 1), {"Scord:", "600", "Bullet bonus", "100", "Lantern bonus", "20"}},
       {1,
        crazy(1234.0f, 15, 20, 5),
-       {"Time bonus:", "1230", "Ring cleared", "75%", "Bottles hit", "750"}},
-      {2, doubleGun(120, 4, 50), {"Premiums:", "50", "Hit points", "120", "Targets broken", "120"}},
+       {"Time bonus:", "1230", "Ring cleared", "75%", "Bottle bonus", "750"}},
+      {2, doubleGun(120, 4, 50), {"Premiums:", "50", "Hit points", "120", "Bottle bonus", "120"}},
   };
   for (const NameCase& c : cases) {
     const BonusResult::Rows r =

@@ -102,20 +102,24 @@ TEST_F(BonusScreenPictures, EveryKindIsIntroducedAndItsResultRowsSayWhatTheyCoun
     titles.push_back(title);
     save(std::string("bonus_") + c.name + "_intro.png");
 
-    // Played a moment, then ended as its timer would end it.
+    // Played a moment, aimed as a player would so that the result has something to count,
+    // then ended as its timer would end it.
     ASSERT_TRUE(tickUntil([&] { return playing(); }, 1200)) << "the bonus level never started";
     for (int shot = 0; shot < 6; ++shot) {
       if (c.kind == 2) {
         eng::ScriptRunner::press(engine(), shot % 2 == 0 ? "LeftShoot" : "RightShoot");
+        engine().runTicks(40);
       } else {
-        tapPlayfield();
+        shootWhen(
+            [&](const eng::GameObject*) {
+              return c.kind == 0 ? AutoPlayer::ThrownBottleAhead() : AutoPlayer::TargetInLine();
+            },
+            300);
       }
-      engine().runTicks(40);
     }
     save(std::string("bonus_") + c.name + "_play.png");
     ui()->ShowScoreAnim();
-    engine().runTicks(240);  // the panel is in and the count-up done
-    ASSERT_TRUE(isActive("SpecialScorePanel"));
+    ASSERT_TRUE(tickUntil([&] { return isActive("SpecialScorePanel"); }, 10));
     const BonusResult::Rows rows = BonusResult::Format(c.kind, {});
     const std::string panel = "SpecialScorePanel/Panel/";
     EXPECT_EQ(textAt(panel + "SpecialTimeScord"), rows.label);
@@ -127,6 +131,17 @@ TEST_F(BonusScreenPictures, EveryKindIsIntroducedAndItsResultRowsSayWhatTheyCoun
     ASSERT_TRUE(heading && first);
     EXPECT_EQ(ui()->transform().find(panel + "BottleRow/Label"), nullptr);
     EXPECT_NEAR(heading->position().y, first->position().y, 1.0f) << "on one line";
+    // The total the count-up ends on is what the rows shown add up to (the crazy share is a
+    // percentage, not points), rounded down to tens as the count-up shows it.
+    const auto points = [&](const char* row) { return std::stoi(textAt(panel + row)); };
+    const int firstRow = points("BottleRow/SpecialBottleSecord");
+    const int bull = points("BullRow/SpecialBullSecord");
+    const int bowi = points("BowiRow/SpecialBowiSecord");
+    const int total = firstRow + (c.kind == 1 ? 0 : bull) + bowi;
+    EXPECT_GT(total, 0) << "the round was played: its result has points to show";
+    const std::string shown = std::to_string(total / 10 * 10);
+    EXPECT_TRUE(tickUntil([&] { return textAt(panel + "SpecialSecord") == shown; }, 1200))
+        << "the total ends on " << shown << ", shows " << textAt(panel + "SpecialSecord");
     save(std::string("bonus_") + c.name + "_result.png");
   }
   EXPECT_NE(titles[0], titles[1]);
