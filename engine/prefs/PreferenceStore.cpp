@@ -8,13 +8,16 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -63,13 +66,15 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-// Reads the whole file; ENOENT is reported separately because a missing file is not damage.
+// Reads the whole file, up to `limit` bytes; ENOENT is reported separately because a missing
+// file is not damage.
 struct ReadResult {
   std::optional<std::string> text;
   int error = 0;
+  bool tooLarge = false;
 };
 
-ReadResult readAll(const fs::path& path) {
+ReadResult readAll(const fs::path& path, std::size_t limit) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return {std::nullopt, errno};
   std::string text;
@@ -82,13 +87,49 @@ ReadResult readAll(const fs::path& path) {
     }
     if (got == 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > limit) return {std::nullopt, 0, true};
   }
   return {std::move(text), 0};
 }
 
-// Empty optional and a reason when the text is not a flat object of 32-bit integers.
-std::optional<std::map<std::string, int>> parseValues(const std::string& text,
-                                                      std::string& reason) {
+// Now as a file name takes it: 20261231T051500Z.
+std::string utcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Renames `from` to `to` unless something (a file, a folder) already has that name; 0 or the
+// error.
+int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot rename without replacing: a second name, then the first goes.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+// Writes `text` to a new file `to`; never to one that exists. 0 or the error.
+int writeNewFile(const fs::path& to, const std::string& text) {
+  FileDescriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  if (fd.get() < 0) return errno;
+  if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  if (fd.close() != 0) return errno;
+  return 0;
+}
+
+// Empty optional and a reason when the text is not a JSON object. A key whose value is not a
+// 32-bit integer is left out and named in `badKeys`.
+std::optional<std::map<std::string, int>> parseValues(const std::string& text, std::string& reason,
+                                                      std::vector<std::string>& badKeys) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     reason = "not valid JSON";
@@ -110,8 +151,8 @@ std::optional<std::map<std::string, int>> parseValues(const std::string& text,
              v <= std::numeric_limits<std::int32_t>::max();
     }
     if (!fits) {
-      reason = "value of \"" + key + "\" is not a 32-bit integer";
-      return std::nullopt;
+      badKeys.push_back(key);
+      continue;
     }
     values[key] = static_cast<int>(value.get<std::int64_t>());
   }
@@ -193,6 +234,19 @@ fs::path PreferenceStore::fileIn(const fs::path& dataDir) {
   return dataDir / kFileName;
 }
 
+std::vector<fs::path> PreferenceStore::setAsideCopies(const fs::path& file) {
+  std::vector<fs::path> copies;
+  const std::string prefix = file.filename().string() + kDamagedSuffix;
+  std::error_code error;
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().starts_with(prefix)) copies.push_back(entry.path());
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
 PreferenceStore::PreferenceStore(fs::path file) : path_(std::move(file)) {
   load();
 }
@@ -231,34 +285,59 @@ void PreferenceStore::load() {
   flush();
   values_.clear();
   dirty_ = false;
-  ReadResult read = readAll(path_);
+  keepDamagedFile_ = false;
+  ReadResult read = readAll(path_, kMaxFileBytes);
   if (!read.text) {
     // ENOTDIR: a file stands where a folder of the path should be, so ours cannot exist either.
-    if (read.error != ENOENT && read.error != ENOTDIR)
-      setAside("cannot be read: " + errnoText(read.error));
+    if (read.tooLarge) {
+      setAside("is larger than " + std::to_string(kMaxFileBytes) + " bytes", false, {});
+    } else if (read.error != ENOENT && read.error != ENOTDIR) {
+      setAside("cannot be read: " + errnoText(read.error), false, {});
+    }
     return;
   }
   std::string reason;
-  auto values = parseValues(*read.text, reason);
+  std::vector<std::string> badKeys;
+  auto values = parseValues(*read.text, reason, badKeys);
   if (!values) {
-    setAside(reason);
+    setAside(reason, false, {});
     return;
   }
   values_ = std::move(*values);
+  if (badKeys.empty()) return;
+  std::string names;
+  for (const std::string& key : badKeys) {
+    if (!names.empty()) names += ", ";
+    names += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  setAside(std::string(badKeys.size() == 1 ? "key " : "keys ") + names +
+               (badKeys.size() == 1 ? " holds" : " hold") +
+               " no 32-bit integer and reads as its default, every other key is kept",
+           true, *read.text);
+  // The next save writes the file without them; the copy keeps what was there.
+  if (!keepDamagedFile_) dirty_ = true;
 }
 
-void PreferenceStore::setAside(const std::string& reason) {
-  fs::path aside = path_;
-  aside += kDamagedSuffix;
-  std::error_code error;
-  fs::rename(path_, aside, error);
-  if (error) {
-    Log::warning("preferences " + path_.string() + " " + reason + "; could not move it aside (" +
-                 error.message() + "), starting from defaults");
-  } else {
-    Log::warning("preferences " + path_.string() + " " + reason + "; moved to " + aside.string() +
-                 ", starting from defaults");
+fs::path PreferenceStore::setAside(const std::string& reason, bool copy, const std::string& text) {
+  const std::string stamp = utcStamp();
+  const char* after = copy ? "" : ", starting from defaults";
+  int error = 0;
+  // Another copy set aside in the same second, or anything else of that name, is left alone.
+  for (int n = 1; n <= 1000; ++n) {
+    fs::path aside = path_;
+    aside += std::string(kDamagedSuffix) + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+    error = copy ? writeNewFile(aside, text) : renameWithoutReplacing(path_, aside);
+    if (error == EEXIST || error == ENOTEMPTY) continue;
+    if (error != 0) break;
+    Log::warning("preferences " + path_.string() + " " + reason + "; " +
+                 (copy ? "a copy as it was is kept as " : "set aside as ") + aside.string() +
+                 after);
+    return aside;
   }
+  keepDamagedFile_ = true;
+  Log::warning("preferences " + path_.string() + " " + reason + "; could not set it aside (" +
+               errnoText(error) + "), so it is left as it is and nothing is saved over it" + after);
+  return {};
 }
 
 // Written by hand into a kept buffer, as the JSON library would write it (one space of
@@ -311,6 +390,11 @@ bool PreferenceStore::save() {
   // A background write still to come would otherwise land after this one.
   const bool earlierWritten = flush();
   if (!dirty_) return earlierWritten;
+  if (keepDamagedFile_) {
+    Log::warning("preferences not saved to " + path_.string() +
+                 ": the damaged file there could not be set aside");
+    return false;
+  }
   std::string text;
   serialize(text);
   if (std::optional<std::string> error = writeFile(FilePaths::of(path_), text)) {
@@ -324,6 +408,8 @@ bool PreferenceStore::save() {
 void PreferenceStore::saveInBackground() {
   if (writer_) collectBackgroundFailure();
   if (!dirty_) return;
+  // Said once, by the save at the end of the run, rather than at every snapshot in play.
+  if (keepDamagedFile_) return;
   if (!writer_) writer_ = std::make_unique<Writer>(path_);
   serialize(outgoing_);
   writer_->submit(outgoing_);

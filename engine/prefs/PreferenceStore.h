@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -15,9 +16,13 @@ namespace eng {
 // Reads never fail: a missing key gives the caller's default. Writes stay in memory until save(),
 // which replaces the file atomically (temporary file in the same folder, fsync, rename, fsync of
 // the folder), so a crash or power loss at any moment leaves either the previous or the new
-// contents on disk, never a mix. A file that cannot be read or does not hold a flat object of
-// 32-bit integers is renamed to `<file>.damaged` (replacing an older one) with one warning and the
-// store starts empty; the game never refuses to start over its preferences.
+// contents on disk, never a mix. A file that cannot be read, is larger than kMaxFileBytes or is
+// not a JSON object is set aside with one warning and the store starts empty; a key whose value
+// is not a 32-bit integer is left out with a warning (it reads as its default) while every other
+// key is kept, and a copy of the file as it was is set aside beside it. Each set-aside copy gets
+// a name of its own, `<file>.damaged-<UTC time>` with "-2", "-3", ... after it when that is
+// taken, and nothing is ever written over one; when no copy can be made the store does not
+// write over the damaged file either. The game never refuses to start over its preferences.
 //
 // saveInBackground() hands the write to a thread of the store's own, so a save in play costs
 // the tick only the copy of the contents; the file is replaced the same atomic way, writes
@@ -30,10 +35,14 @@ class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
   static constexpr const char* kDamagedSuffix = ".damaged";
+  // The store holds a few dozen keys; a file far larger is not one the game wrote.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
   static constexpr const char* kTemporarySuffix = ".tmp";
 
   // The store's file inside a data folder.
   static std::filesystem::path fileIn(const std::filesystem::path& dataDir);
+  // The copies of `file` set aside as damaged, oldest name first.
+  static std::vector<std::filesystem::path> setAsideCopies(const std::filesystem::path& file);
 
   // Loads the file at once; the folder is created by the first save if it is missing.
   explicit PreferenceStore(std::filesystem::path file);
@@ -79,7 +88,9 @@ class PreferenceStore {
   void serialize(std::string& text) const;
   // Replaces the file with `contents`; the reason when it could not.
   static std::optional<std::string> writeFile(const FilePaths& paths, const std::string& contents);
-  void setAside(const std::string& reason);
+  // Moves the file aside (or, with `copy`, writes `text` beside it) under a name of its own;
+  // the name, or empty when nothing could be made.
+  std::filesystem::path setAside(const std::string& reason, bool copy, const std::string& text);
   // Logs a failure of the writer thread and marks the contents for the next save.
   bool collectBackgroundFailure();
 
@@ -88,6 +99,8 @@ class PreferenceStore {
   std::string outgoing_;  // the next contents handed to the writer
   std::map<std::string, int> values_;
   bool dirty_ = false;
+  // A damaged file that could not be set aside: saving would write over the only copy.
+  bool keepDamagedFile_ = false;
 };
 
 }  // namespace eng

@@ -8,6 +8,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
   (void)quiet;
   const auto& file = fuzz::writeInput(eng::PreferenceStore::kFileName, data, size);
+  // Every damaged input sets a copy of its own aside; thousands a second would fill the disk.
+  struct Tidy {
+    const std::filesystem::path& file;
+    ~Tidy() {
+      for (const auto& copy : eng::PreferenceStore::setAsideCopies(file)) {
+        std::filesystem::remove_all(copy);
+      }
+    }
+  } tidy{file};
   eng::PreferenceStore store(file);
   // Whatever was read survives a save and a fresh read unchanged.
   const auto values = store.snapshot();

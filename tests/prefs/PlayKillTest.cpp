@@ -56,8 +56,6 @@ TEST(PlayKill, KilledInPlayLosesAtMostTheLevelInPlay) {
   testchild::TempDir dir;
   const fs::path data = dir.path() / "data";
   const fs::path file = eng::PreferenceStore::fileIn(data);
-  fs::path damaged = file;
-  damaged += eng::PreferenceStore::kDamagedSuffix;
 
   std::mt19937 random(7);
   std::uniform_int_distribution<int> levelsBeforePause(0, 3);
@@ -90,7 +88,7 @@ TEST(PlayKill, KilledInPlayLosesAtMostTheLevelInPlay) {
     eng::LogCapture log;
     const OnDisk found = readBack(file);
     ASSERT_EQ(log.count(eng::LogLevel::Warning), 0) << "the saved game was damaged";
-    ASSERT_FALSE(fs::exists(damaged));
+    ASSERT_TRUE(eng::PreferenceStore::setAsideCopies(file).empty());
     ASSERT_TRUE(found.whole) << "level " << found.level << " is a mix of two snapshots";
     // The level in play (`started`) may be lost; one whose snapshot is taken as the kill comes
     // may have landed; nothing older than what the run began with.

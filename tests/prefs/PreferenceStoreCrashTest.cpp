@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 TEST(PreferenceStoreCrash, KilledWriterLeavesExactlyOneSavedGeneration) {
   testchild::TempDir dir;
   const fs::path file = eng::PreferenceStore::fileIn(dir.path() / "data");
-  fs::path damaged = file;
-  damaged += eng::PreferenceStore::kDamagedSuffix;
 
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> savesBeforePause(0, 3);
@@ -59,7 +57,7 @@ TEST(PreferenceStoreCrash, KilledWriterLeavesExactlyOneSavedGeneration) {
     eng::LogCapture log;
     eng::PreferenceStore store(file);
     ASSERT_EQ(log.count(eng::LogLevel::Warning), 0) << "the file was damaged";
-    ASSERT_FALSE(fs::exists(damaged));
+    ASSERT_TRUE(eng::PreferenceStore::setAsideCopies(file).empty());
     const int generation = store.getInt(crash_state::kGenerationKey, 0);
     // The save in flight when the kill came may or may not have landed; nothing else may show.
     ASSERT_TRUE(generation == reported || generation == reported + 1)

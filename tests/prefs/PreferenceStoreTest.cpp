@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,10 +42,14 @@ class PreferenceStoreTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // The one copy set aside so far (empty, with a failure, when there is not exactly one).
   fs::path damagedFile() const {
-    fs::path aside = file_;
-    aside += PreferenceStore::kDamagedSuffix;
-    return aside;
+    const auto copies = PreferenceStore::setAsideCopies(file_);
+    EXPECT_EQ(copies.size(), 1u);
+    return copies.size() == 1 ? copies[0] : fs::path();
+  }
+  void removeCopies() const {
+    for (const auto& copy : PreferenceStore::setAsideCopies(file_)) fs::remove_all(copy);
   }
 
   fs::path root_;
@@ -178,20 +184,13 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsSetAsideWithOneWarningAndTheStoreStart
       {"trailing text", "{\"a\": 1} {\"b\": 2}"},
       {"array", "[1, 2, 3]"},
       {"plain number", "42"},
-      {"string value", "{\"a\": 1, \"b\": \"7\"}"},
-      {"fraction", "{\"a\": 1.5}"},
-      {"exponent", "{\"a\": 1e3}"},
-      {"bool value", "{\"a\": true}"},
-      {"null value", "{\"a\": null}"},
-      {"nested object", "{\"a\": {\"b\": 1}}"},
-      {"above int32", "{\"a\": 2147483648}"},
-      {"below int32", "{\"a\": -2147483649}"},
-      {"far above int64", "{\"a\": 99999999999999999999999}"},
       {"invalid UTF-8 key", "{\"\xff\": 1}"},
+      {"larger than a save can be",
+       "{" + std::string(PreferenceStore::kMaxFileBytes, ' ') + "\"BESTSCORD\": 12}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(damagedFile());
+    removeCopies();
     writeFile(c.text);
     LogCapture log;
     PreferenceStore store(file_);
@@ -210,6 +209,97 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsSetAsideWithOneWarningAndTheStoreStart
     EXPECT_EQ(reopened.getInt("BESTSCORD"), 3);
     EXPECT_EQ(log.lines().size(), 0u);
   }
+}
+
+// One key of the wrong kind costs that key alone: it reads as its default, the others are
+// kept, and the file as it was stays beside the store until nothing of it is needed.
+TEST_F(PreferenceStoreTest, AKeyThatIsNoIntegerReadsAsItsDefaultAndTheOthersAreKept) {
+  const struct {
+    const char* what;
+    const char* value;
+  } cases[] = {
+      {"string value", "\"3\""},
+      {"fraction", "1.5"},
+      {"exponent", "1e3"},
+      {"bool value", "true"},
+      {"null value", "null"},
+      {"nested object", "{\"b\": 1}"},
+      {"above int32", "2147483648"},
+      {"below int32", "-2147483649"},
+      {"far above int64", "99999999999999999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeCopies();
+    const std::string text = std::string("{\"BESTSCORD\": 40, \"Last time Level\": ") + c.value +
+                             ", \"Can load game\": 1}";
+    writeFile(text);
+    LogCapture log;
+    PreferenceStore store(file_);
+    EXPECT_EQ(store.snapshot(),
+              (std::map<std::string, int>{{"BESTSCORD", 40}, {"Can load game", 1}}));
+    EXPECT_EQ(store.getInt("Last time Level", -1), -1);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.contains("\"Last time Level\""));
+    EXPECT_EQ(readFile(damagedFile()), text);
+    // The file is written again without the bad key; the copy beside it stays as it was.
+    ASSERT_TRUE(store.save());
+    log.clear();
+    EXPECT_EQ(PreferenceStore(file_).snapshot(), store.snapshot());
+    EXPECT_EQ(log.lines().size(), 0u);
+    EXPECT_EQ(readFile(damagedFile()), text);
+  }
+}
+
+// A copy set aside may be the only record of a player's progress: a second damage gets a name
+// of its own, and nothing of the names a copy would take is written over.
+TEST_F(PreferenceStoreTest, EveryDamageKeepsItsOwnCopyAndNothingIsWrittenOverOne) {
+  writeFile("first damage");
+  { PreferenceStore store(file_); }
+  writeFile("{\"a\": \"second damage\"}");
+  { PreferenceStore store(file_); }
+  writeFile("third damage");
+  {
+    PreferenceStore store(file_);
+    store.setInt("BESTSCORD", 5);
+    ASSERT_TRUE(store.save());
+  }
+  std::vector<std::string> texts;
+  for (const auto& copy : PreferenceStore::setAsideCopies(file_)) texts.push_back(readFile(copy));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"first damage", "third damage",
+                                             "{\"a\": \"second damage\"}"}));
+
+  // Folders in the way of the names this second and the next would give are left alone.
+  removeCopies();
+  std::vector<fs::path> inTheWay;
+  for (int later = 0; later < 3; ++later) {
+    const std::time_t when = std::time(nullptr) + later;
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    fs::path folder = file_;
+    folder += std::string(PreferenceStore::kDamagedSuffix) + "-" + stamp;
+    fs::create_directories(folder);
+    std::ofstream(folder / "keep") << "kept";
+    inTheWay.push_back(folder);
+  }
+  writeFile("fourth damage");
+  {
+    LogCapture log;
+    PreferenceStore store(file_);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    store.setInt("BESTSCORD", 6);
+    ASSERT_TRUE(store.save());
+  }
+  int fourth = 0;
+  for (const auto& copy : PreferenceStore::setAsideCopies(file_)) {
+    if (fs::is_regular_file(copy) && readFile(copy) == "fourth damage") ++fourth;
+  }
+  EXPECT_EQ(fourth, 1);
+  for (const auto& folder : inTheWay) EXPECT_EQ(readFile(folder / "keep"), "kept");
+  EXPECT_EQ(PreferenceStore(file_).getInt("BESTSCORD"), 6);
 }
 
 TEST_F(PreferenceStoreTest, BoundaryValuesInAHandWrittenFileAreAccepted) {
