@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <system_error>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -33,6 +35,53 @@ namespace {
 // catch up; past this many the game simply runs late.
 constexpr int kMaxTicksPerFrame = 8;
 
+// The last SIGTERM or SIGINT, for the loop to stop at the next tick. The shell's exit code for
+// a process stopped by a signal is 128 plus its number, and the run returns that.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) {
+  gStopSignal = signal;
+}
+
+// Our handlers for the run, so that a headless run stops and saves as a window does; SDL
+// leaves a handler that is already set alone. The old ones come back when the run ends.
+class StopSignals {
+ public:
+  StopSignals() {
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &oldTerm_);
+    sigaction(SIGINT, &action, &oldInt_);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+    sigaction(SIGINT, &oldInt_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction oldTerm_ {};
+  struct sigaction oldInt_ {};
+};
+
+// Why `dir` cannot be the data folder (a file stands where it or a folder above it should be),
+// or empty when it can.
+std::string unusableDataDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (std::filesystem::path p = dir; !p.empty(); p = p.parent_path()) {
+    const auto status = std::filesystem::status(p, error);
+    if (std::filesystem::exists(status)) {
+      if (std::filesystem::is_directory(status)) return {};
+      return p == dir ? "is not a folder" : p.string() + " is not a folder";
+    }
+    if (p == p.parent_path()) break;
+  }
+  return {};
+}
+
 // The input system hears every SDL event and the size of the screen touches are measured on.
 void tellInputScreenSize(Engine& e, glm::ivec2 size) {
   if (auto* input = e.system<Input>()) input->setScreenSize(size.x, size.y);
@@ -48,7 +97,35 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() = default;
 
+void App::showError(const char* title, const std::string& message) const {
+  if (!options_.headless &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, wrapForDialog(message).c_str(),
+                               nullptr) != 0) {
+    // No box could be drawn (an X server without fonts): the log is all there is.
+    Log::warning(std::string("no message box: ") + SDL_GetError());
+  }
+}
+
+int App::cannotStart(const std::string& what, int exitCode) {
+  const std::string message = "the game cannot start: " + what;
+  Log::error(message);
+  showError("The game cannot start", message);
+  return exitCode;
+}
+
 int App::run() {
+  // What the command line names must be there before anything runs on it.
+  for (const std::string& root : options_.assetRoots) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+      return cannotStart("--assets " + root + " is no folder", 2);
+    }
+  }
+  if (const std::string why = unusableDataDir(options_.dataDir); !why.empty()) {
+    return cannotStart(
+        "--data-dir " + options_.dataDir.string() + " " + why + ": nothing could be saved", 2);
+  }
+  const StopSignals stopSignals;
 #if defined(__GLIBC__)
   // glibc raises its threshold for giving large blocks their own pages each time it frees
   // one, so after the first decoded picture is freed the next ones come from the heaps (one
@@ -85,15 +162,7 @@ int App::run() {
   } catch (const std::exception& ex) {
     // Content the game cannot run with (a level table that cannot be played): stop before
     // the first frame rather than run a game that waits forever.
-    const std::string message = std::string("the game cannot start: ") + ex.what();
-    Log::error(message);
-    if (!options_.headless &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "The game cannot start",
-                                 wrapForDialog(message).c_str(), nullptr) != 0) {
-      // No box could be drawn (an X server without fonts): the log above is all there is.
-      Log::warning(std::string("no message box: ") + SDL_GetError());
-    }
-    return 1;
+    return cannotStart(ex.what(), 1);
   }
 
   if (timing_) timing_->mark("set-up");
@@ -137,10 +206,9 @@ int App::run() {
 
   if (options_.script) {
     try {
-      e.addSystem(std::make_unique<ScriptRunner>(e, ScriptRunner::load(*options_.script)));
+      e.addSystem(ScriptRunner::open(e, *options_.script));
     } catch (const std::invalid_argument& ex) {
-      Log::error(ex.what());
-      return 2;
+      return cannotStart(ex.what(), 2);
     }
   }
 
@@ -148,8 +216,7 @@ int App::run() {
     try {
       e.addSystem(std::make_unique<InputRecorder>(e, *options_.record));
     } catch (const std::invalid_argument& ex) {
-      Log::error(ex.what());
-      return 2;
+      return cannotStart(ex.what(), 2);
     }
   }
 
@@ -160,16 +227,28 @@ int App::run() {
     e.runShutdownHooks();
     return 1;
   }
+  if (!e.sceneFailure().empty()) {
+    e.runShutdownHooks();
+    return cannotStart("scene \"" + options_.scene + "\" cannot be played: " + e.sceneFailure(), 2);
+  }
   if (timing_) timing_->mark("scene");
 
   loop(headless);
+  // A scene the game changed to could not be made: the run stopped there (exit code 2).
+  if (!e.sceneFailure().empty()) {
+    showError("The game cannot go on", "the game cannot go on: scene \"" + e.sceneName() +
+                                           "\" cannot be played: " + e.sceneFailure());
+  }
   if (auto* recorder = e.system<InputRecorder>()) recorder->finish(e.time().frameCount);
 
   if (timing_) timing_->beginShutdown();
   e.runShutdownHooks();
-  if (options_.report) writeReport(*options_.report, makeReport(e, reportTypes_));
+  // A run asked for a report that it cannot write has failed, however well it played.
+  const bool reported =
+      !options_.report || writeReport(*options_.report, makeReport(e, reportTypes_));
   const std::int64_t lastTick = e.time().frameCount;
-  const int exitCode = e.exitCode();
+  int exitCode = e.exitCode();
+  if (exitCode == 0 && !reported) exitCode = 2;
   // Nobody hears a headless run: its silent device need not be waited for on the way out.
   if (auto* audio = e.system<AudioSystem>(); audio && headless) audio->leaveDeviceOpenAtExit();
   engine_.reset();
@@ -180,14 +259,21 @@ int App::run() {
   if (timing_) timing_->print();
   // A picture was asked for: a run that ends without it has failed, whatever else went well.
   if (options_.previewing()) return exitCode;
-  if (options_.screenshot && !screenshotSaved_) {
+  if (options_.screenshot && !screenshotSaved_ && exitCode == 0) {
     Log::error("no screenshot saved: frame " + std::to_string(options_.screenshotTick) +
                (lastTick < options_.screenshotTick
                     ? " was never reached (the run ended at " + std::to_string(lastTick) + ")"
                     : " could not be written to " + options_.screenshot->string()));
     return 1;
   }
-  return 0;
+  return exitCode;
+}
+
+void App::stopOnSignal() {
+  if (const int signal = gStopSignal; signal != 0 && !engine_->quitRequested()) {
+    Log::info(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    engine_->requestQuit(128 + signal);
+  }
 }
 
 bool App::finished() const {
@@ -305,6 +391,7 @@ void App::loop(bool headless) {
     AudioSystem* audio = e.system<AudioSystem>();
     while (!finished()) {
       pumpEvents();
+      stopOnSignal();
       // A window that fell back to headless opened its device on a thread.
       if (audio) audio->finishOpening();
       if (finished()) break;
@@ -321,6 +408,7 @@ void App::loop(bool headless) {
   double pending = 0.0;
   AudioSystem* audio = e.system<AudioSystem>();
   while (!finished()) {
+    stopOnSignal();
     if (!pumpEvents()) break;
     if (audio) audio->finishOpening();
     const Uint64 now = SDL_GetPerformanceCounter();

@@ -48,6 +48,12 @@ class App {
   bool pumpEvents();
   void pause(bool paused);
   bool finished() const;
+  // A SIGTERM or SIGINT quits the run at the next tick with 128 plus the signal's number.
+  void stopOnSignal();
+  // Logs why the run cannot start (in a window also a message box) and gives `exitCode`.
+  int cannotStart(const std::string& what, int exitCode);
+  // An error message box in a window; nothing headless.
+  void showError(const char* title, const std::string& message) const;
 
   AppOptions options_;
   std::unique_ptr<PreferenceStore> prefs_;

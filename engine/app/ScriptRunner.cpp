@@ -1,6 +1,7 @@
 #include "engine/app/ScriptRunner.h"
 
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -12,12 +13,10 @@
 
 namespace eng {
 
-std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
-                                                      const std::string& origin) {
-  std::vector<Action> actions;
-  std::istringstream lines(text);
+void ScriptRunner::parse(std::istream& lines, const std::string& origin,
+                         const std::function<void(Action&&)>& take, int firstLine) {
   std::string raw;
-  int number = 0;
+  int number = firstLine - 1;
   while (std::getline(lines, raw)) {
     ++number;
     std::string line = raw.substr(0, raw.find('#'));
@@ -88,50 +87,136 @@ std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
                                             : "expected X and Y from 0 to 1 and a finger");
       }
     }
-    actions.push_back(std::move(a));
+    take(std::move(a));
   }
+}
+
+std::vector<ScriptRunner::Action> ScriptRunner::parse(const std::string& text,
+                                                      const std::string& origin) {
+  std::vector<Action> actions;
+  std::istringstream lines(text);
+  parse(lines, origin, [&](Action&& a) { actions.push_back(std::move(a)); });
   return actions;
 }
 
-std::vector<ScriptRunner::Action> ScriptRunner::load(const std::filesystem::path& file) {
+namespace {
+
+// The script file opened for reading; a folder or a file that cannot be read is refused here
+// rather than read as an empty script.
+std::ifstream openScript(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) {
+    throw std::invalid_argument("the script " + file.string() + " is a folder, not a file");
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::invalid_argument("cannot read the script " + file.string());
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse(buffer.str(), file.string());
+  return in;
+}
+
+void checkReadToTheEnd(const std::ifstream& in, const std::filesystem::path& file) {
+  if (in.bad()) throw std::invalid_argument("cannot read the script " + file.string());
+}
+
+}  // namespace
+
+struct ScriptRunner::Stream {
+  std::ifstream in;
+  std::string origin;
+  std::deque<Action> pending;  // read, and for a tick still to come
+  int linesRead = 0;
+};
+
+std::vector<ScriptRunner::Action> ScriptRunner::load(const std::filesystem::path& file) {
+  std::ifstream in = openScript(file);
+  std::vector<Action> actions;
+  parse(in, file.string(), [&](Action&& a) { actions.push_back(std::move(a)); });
+  checkReadToTheEnd(in, file);
+  return actions;
+}
+
+std::unique_ptr<ScriptRunner> ScriptRunner::open(Engine& engine,
+                                                 const std::filesystem::path& file) {
+  bool inOrder = true;
+  {
+    std::ifstream in = openScript(file);
+    std::int64_t last = 0;
+    parse(in, file.string(), [&](Action&& a) {
+      inOrder = inOrder && a.tick >= last;
+      last = a.tick;
+    });
+    checkReadToTheEnd(in, file);
+  }
+  // A hand-written script out of order is read whole, as it must be to be sorted.
+  if (!inOrder) return std::make_unique<ScriptRunner>(engine, load(file));
+  auto stream = std::make_unique<Stream>();
+  stream->in = openScript(file);
+  stream->origin = file.string();
+  return std::unique_ptr<ScriptRunner>(new ScriptRunner(engine, std::move(stream)));
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::unique_ptr<Stream> stream)
+    : engine_(engine), stream_(std::move(stream)) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::readUpTo(std::int64_t upTo) {
+  Stream& s = *stream_;
+  for (;;) {
+    while (!s.pending.empty() && s.pending.front().tick <= upTo) {
+      take(std::move(s.pending.front()));
+      s.pending.pop_front();
+    }
+    if (!s.pending.empty() || !s.in) return;
+    // A few hundred lines at a time; the file was checked, so their parse cannot fail.
+    std::string chunk;
+    std::string line;
+    int lines = 0;
+    while (lines < 256 && std::getline(s.in, line)) {
+      chunk += line;
+      chunk += '\n';
+      ++lines;
+    }
+    if (lines == 0) return;
+    std::istringstream text(chunk);
+    parse(
+        text, s.origin, [&](Action&& a) { s.pending.push_back(std::move(a)); }, s.linesRead + 1);
+    s.linesRead += lines;
+  }
 }
 
 ScriptRunner::ScriptRunner(Engine& engine, std::vector<Action> actions) : engine_(engine) {
-  Input* input = engine.system<Input>();
-  for (auto& a : actions) {
-    if (a.kind == Action::Kind::Press || a.kind == Action::Kind::Focus) {
-      presses_.push_back(std::move(a));
-      continue;
-    }
-    if (!input) continue;
-    const glm::ivec2 screen = input->screenSize();
-    const glm::vec2 at{scriptPixel(a.x, screen.x), scriptPixel(a.y, screen.y)};
-    switch (a.kind) {
-      case Action::Kind::Tap:
-        input->queueTouchDown(a.tick, a.finger, at);
-        input->queueTouchUp(a.tick + 1, a.finger, at);
-        break;
-      case Action::Kind::Down:
-        input->queueTouchDown(a.tick, a.finger, at);
-        break;
-      case Action::Kind::Move:
-        input->queueTouchMove(a.tick, a.finger, at);
-        break;
-      case Action::Kind::Up:
-        input->queueTouchUp(a.tick, a.finger, at);
-        break;
-      case Action::Kind::Cancel:
-        input->queueAt(a.tick, {InputEvent::Type::TouchCancel, a.finger, glm::vec2(0.0f)});
-        break;
-      case Action::Kind::Press:
-      case Action::Kind::Focus:
-        break;
-    }
+  for (auto& a : actions) take(std::move(a));
+}
+
+void ScriptRunner::take(Action&& a) {
+  if (a.kind == Action::Kind::Press || a.kind == Action::Kind::Focus) {
+    presses_.push_back(std::move(a));
+    return;
+  }
+  Input* input = engine_.system<Input>();
+  if (!input) return;
+  const glm::ivec2 screen = input->screenSize();
+  const glm::vec2 at{scriptPixel(a.x, screen.x), scriptPixel(a.y, screen.y)};
+  switch (a.kind) {
+    case Action::Kind::Tap:
+      input->queueTouchDown(a.tick, a.finger, at);
+      input->queueTouchUp(a.tick + 1, a.finger, at);
+      break;
+    case Action::Kind::Down:
+      input->queueTouchDown(a.tick, a.finger, at);
+      break;
+    case Action::Kind::Move:
+      input->queueTouchMove(a.tick, a.finger, at);
+      break;
+    case Action::Kind::Up:
+      input->queueTouchUp(a.tick, a.finger, at);
+      break;
+    case Action::Kind::Cancel:
+      input->queueAt(a.tick, {InputEvent::Type::TouchCancel, a.finger, glm::vec2(0.0f)});
+      break;
+    case Action::Kind::Press:
+    case Action::Kind::Focus:
+      break;
   }
 }
 
@@ -155,6 +240,10 @@ void ScriptRunner::step(Phase phase) {
     // The same path as the window's focus events, at the same place between ticks, so a
     // headless run can rehearse a call coming in mid-level.
     const std::int64_t next = engine_.time().frameCount + 1;
+    // Presses of the ticks gone by are done with; a streamed script brings the next tick's
+    // lines (and the one after, where a tap lifts its finger).
+    std::erase_if(presses_, [next](const Action& a) { return a.tick < next; });
+    if (stream_) readUpTo(next + 1);
     Input* input = engine_.system<Input>();
     for (const auto& a : presses_) {
       if (a.tick != next) continue;

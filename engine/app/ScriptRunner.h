@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +47,19 @@ class ScriptRunner : public System {
 
   // Throws std::invalid_argument naming the file, line and text of the first bad line.
   static std::vector<Action> parse(const std::string& text, const std::string& origin);
+  // Line by line from `in`, each action handed to `take` as it is read.
+  // `firstLine` numbers the first line read, for messages.
+  static void parse(std::istream& in, const std::string& origin,
+                    const std::function<void(Action&&)>& take, int firstLine = 1);
   static std::vector<Action> load(const std::filesystem::path& file);
+  // The runner of a script file. The file is read through once to check every line; a script
+  // in the order of its ticks (as recorded ones are) is then read again as the run reaches its
+  // lines, so a script of any length costs the memory of a few lines. Throws
+  // std::invalid_argument for a bad line or a file that cannot be read (a folder, say).
+  static std::unique_ptr<ScriptRunner> open(Engine& engine, const std::filesystem::path& file);
 
   ScriptRunner(Engine& engine, std::vector<Action> actions);
+  ~ScriptRunner() override;
   void step(Phase phase) override;
   Phases phases() const override { return phaseBit(Phase::Arrivals) | phaseBit(Phase::Input); }
 
@@ -55,11 +69,18 @@ class ScriptRunner : public System {
   static bool press(Engine& engine, const std::string& objectName);
 
  private:
+  struct Stream;
+  ScriptRunner(Engine& engine, std::unique_ptr<Stream> stream);
   // A press of the back key itself, not of a button that happens to be named "BACK".
   bool isBackKey(const Action& a) const;
+  // Hands a touch to the input queue, or keeps a press or focus change for its tick.
+  void take(Action&& a);
+  // Reads the streamed script up to the lines of tick `upTo`.
+  void readUpTo(std::int64_t upTo);
 
   Engine& engine_;
   std::vector<Action> presses_;
+  std::unique_ptr<Stream> stream_;
 };
 
 }  // namespace eng

@@ -594,9 +594,18 @@ void Engine::loadSceneNow(const std::string& name) {
   for (auto& s : systems_) {
     guard("scene change", [&] { s->sceneChanged(); });
   }
+  sceneFailure_.clear();
   if (scene.contains("objects")) {
     for (const Json& node : scene["objects"]) {
-      guard("scene \"" + name + "\"", [&] { instantiateJson(node, nullptr, "Scenes/" + name); });
+      const bool made = guard("scene \"" + name + "\"", [&] {
+        try {
+          instantiateJson(node, nullptr, "Scenes/" + name);
+        } catch (const std::exception& e) {
+          if (sceneFailure_.empty()) sceneFailure_ = e.what();
+          throw;
+        }
+      });
+      if (!made && sceneFailure_.empty()) sceneFailure_ = "an object could not be made";
     }
   }
 }
@@ -604,7 +613,13 @@ void Engine::loadSceneNow(const std::string& name) {
 void Engine::changeScene() {
   if (pendingScene_.empty()) return;
   const std::string name = std::exchange(pendingScene_, {});
-  guard("loading scene \"" + name + "\"", [&] { loadSceneNow(name); });
+  const bool loaded = guard("loading scene \"" + name + "\"", [&] { loadSceneNow(name); });
+  // Half a scene is no game: the run stops rather than play on without it.
+  if (!loaded || !sceneFailure_.empty()) {
+    Log::error("scene \"" + name + "\" cannot be played" +
+               (sceneFailure_.empty() ? std::string() : ": " + sceneFailure_));
+    requestQuit(2);
+  }
 }
 
 // ---------------------------------------------------------------- timers

@@ -98,8 +98,11 @@ class Engine {
   // ---- scenes ----
   // Takes effect after the current tick.
   void loadScene(const std::string& name);
-  // Loads at once (start-up and tests).
+  // Loads at once (start-up and tests). An object of the scene that cannot be made is logged
+  // and the others are made; the scene is then one the game cannot go on in: sceneFailure() says
+  // why, and a scene change that meets it quits with exit code 2.
   void loadSceneNow(const std::string& name);
+  const std::string& sceneFailure() const { return sceneFailure_; }
   const std::string& sceneName() const { return sceneName_; }
   bool sceneLoadPending() const { return !pendingScene_.empty(); }
 
@@ -223,6 +226,7 @@ class Engine {
   std::vector<std::function<void()>> pauseHooks_;
   std::vector<std::function<void(bool)>> focusListeners_;
   std::string sceneName_;
+  std::string sceneFailure_;
   std::string pendingScene_;
   std::vector<PendingRead> pendingReads_;    // scratch of buildTree
   std::vector<ObjectId> updateIds_;          // scratch of updateComponents

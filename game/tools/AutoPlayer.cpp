@@ -331,6 +331,8 @@ void AutoPlayer::printSummary() {
   std::fflush(stdout);
   if (!curveFile.empty() && !curve_.WriteCsv(curveFile)) {
     eng::Log::error("cannot write the curve table " + curveFile);
+    // The table was what the run was for.
+    if (stopCode_ == 0) stopCode_ = 2;
   }
 }
 

@@ -1,14 +1,21 @@
 // The game binary itself, driven the way tools and CI drive it: --script in, --report out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Reflect.h"
 #include "tests/support/TempDir.h"
@@ -117,6 +124,103 @@ TEST(CommandLineTest, AnUnplayableTableStopsTheStartWithItsPlace) {
       EXPECT_NE(text.find(f), std::string::npos) << text;
     }
     EXPECT_EQ(text.find("level 1:"), std::string::npos) << "a level was played: " << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// What the command line names and the run cannot use is a clear error and exit code 2, at the
+// start (or, for a file written at the end, at the write), never a run reported as a success.
+TEST(CommandLineTest, WhatTheRunCannotUseStopsItWithExitCodeTwoAndSaysWhy) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_fail");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "a folder");
+  std::ofstream(dir / "a file") << "not a folder";
+  // A first scene with an object whose template is nowhere.
+  std::filesystem::create_directories(dir / "broken" / "Scenes");
+  std::ofstream(dir / "broken" / "Scenes" / "Main.json")
+      << R"({"name": "Main", "objects": [{"prefab": "Prefab/Nowhere"}]})";
+  const std::string d = dir.string();
+  const struct {
+    const char* what;
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"a script that is a folder", "--ticks 10 --script " + d + "/a\\ folder", "is a folder"},
+      {"assets that are not there", "--ticks 10 --assets " + d + "/nowhere",
+       "nowhere is no folder"},
+      {"a data folder that is a file", "--ticks 10 --data-dir " + d + "/a\\ file",
+       "is not a folder"},
+      {"a data folder below a file", "--ticks 10 --data-dir " + d + "/a\\ file/data",
+       "is not a folder"},
+      {"a report that cannot be written", "--ticks 10 --report " + d + "/nowhere/report.json",
+       "cannot write the report"},
+      {"a curve that cannot be written",
+       "--ticks 10 --autoplay --curve " + d + "/nowhere/curve.csv", "cannot write the curve"},
+      {"a scene with a template that is nowhere", "--ticks 10 --assets " + d + "/broken",
+       "scene \"Main\" cannot be played"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The last --data-dir given is the one used.
+    const std::string command = gameBinary().string() + " --headless --data-dir " + d + "/data " +
+                                c.args + " > " + d + "/out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+    std::ifstream out(dir / "out.txt");
+    const std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A headless run stopped by SIGTERM or SIGINT stops at once, as a window does: its save is
+// whole and its exit code is the shell's for the signal.
+TEST(CommandLineTest, SigtermAndSigintStopAHeadlessRunAtOnceWithItsSaveWhole) {
+  const auto dir = testsupport::processTempPath("wheelshot_cli_signal");
+  for (const auto& [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto out = dir / "out.txt";
+    std::vector<std::string> args = {
+        gameBinary().string(), "--headless",           "--autoplay", "--games", "50", "--seed", "3",
+        "--data-dir",          (dir / "data").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    // Into play: a level has ended.
+    const auto readOut = [&] {
+      std::ifstream in(out);
+      return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (readOut().find("level 1:") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the run ended before the signal";
+    ASSERT_EQ(::kill(pid, signal), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    // The run stops at the next tick; what the bound leaves room for is the sanitized build's
+    // save and tear-down on a busy machine. A run that plays on takes minutes.
+    EXPECT_LT(took, std::chrono::seconds(3));
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal rather than stopped: " << readOut();
+    EXPECT_EQ(WEXITSTATUS(status), code) << readOut();
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    const auto saved = nlohmann::json::parse(prefs, nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << readOut();
+    EXPECT_EQ(saved.value("Can load game", 0), 1) << saved.dump();
+    EXPECT_TRUE(saved.contains("Last time Level")) << saved.dump();
   }
   std::filesystem::remove_all(dir);
 }
