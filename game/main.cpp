@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
           eng::GameObject* player = engine.createObject("AutoPlayer");
           auto* autoPlayer = player->addComponent<AutoPlayer>();
           autoPlayer->games = options.games;
+          if (options.skill) autoPlayer->skill = *options.skill;
           if (options.curve) autoPlayer->curveFile = options.curve->string();
           autoPlayer->seeded = options.seed.has_value();
           autoPlayer->seed = options.seed.value_or(0);

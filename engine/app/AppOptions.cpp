@@ -41,7 +41,8 @@ std::string AppOptions::usage() {
          "            [--screenshot FILE.png] [--screenshot-tick K] [--script FILE]\n"
          "            [--record FILE]\n"
          "            [--report FILE.json] [--events FILE.jsonl]\n"
-         "            [--autoplay [--games N] [--curve FILE.csv]]\n"
+         "            [--autoplay [--skill novice|casual|expert|legacy] [--games N]\n"
+         "                        [--curve FILE.csv]]\n"
          "            [--assets DIR] [--window WIDTHxHEIGHT] [--preview LEVEL]\n"
          "            [--levels-sheet FILE.png] [--last-level N] [--designer LEVEL]\n"
          "            [--timing N] [--help]\n";
@@ -91,6 +92,13 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
       o.games = static_cast<int>(n);
     } else if (a == "--curve") {
       o.curve = value();
+    } else if (a == "--skill") {
+      const std::string& skill = value();
+      if (skill != "novice" && skill != "casual" && skill != "expert" && skill != "legacy") {
+        throw std::invalid_argument("--skill is novice, casual, expert or legacy, got \"" + skill +
+                                    "\"");
+      }
+      o.skill = skill;
     } else if (a == "--timing") {
       const std::int64_t n = parseInteger(a, value(), 1);
       if (n > 1000) throw std::invalid_argument("--timing lists at most 1000 ticks");
@@ -129,6 +137,7 @@ AppOptions AppOptions::parse(const std::vector<std::string>& args) {
   }
   if (o.games > 1 && !o.autoplay) throw std::invalid_argument("--games needs --autoplay");
   if (o.curve && !o.autoplay) throw std::invalid_argument("--curve needs --autoplay");
+  if (o.skill && !o.autoplay) throw std::invalid_argument("--skill needs --autoplay");
   // The autoplay acts on what it sees of the game, not only through the input a recording
   // keeps: its recording would not play the same game again.
   if (o.record && o.autoplay) throw std::invalid_argument("--record cannot record --autoplay");

@@ -24,6 +24,7 @@ struct AppOptions {
   bool autoplay = false;
   int games = 1;                               // games the autoplay plays back to back
   std::optional<std::filesystem::path> curve;  // the autoplay's per-level table, CSV
+  std::optional<std::string> skill;            // the autoplay's player model
   bool help = false;                           // print the usage and run nothing
   int timing = 0;  // print start-up and shutdown times and this many of the slowest ticks
   std::vector<std::string> assetRoots;

@@ -49,7 +49,8 @@ void AutoPlayer::reflect(eng::TypeBuilder<AutoPlayer>& t) {
       .field("fastWheel", &AutoPlayer::fastWheel)
       .field("holdTicks", &AutoPlayer::holdTicks)
       .field("idleLimit", &AutoPlayer::idleLimit)
-      .field("stallLimit", &AutoPlayer::stallLimit);
+      .field("stallLimit", &AutoPlayer::stallLimit)
+      .field("skill", &AutoPlayer::skill);
 }
 
 bool AutoPlayer::pressVisibleControl() {
@@ -146,6 +147,7 @@ void AutoPlayer::watchLevelEnd() {
   }
   if (playing) lostAt_ = -1;
   if (playing) idleSince_ = now;
+  if (playing) ++playTicks_;
   // Nothing to press and nothing to play for this long: the game waits for something this
   // player cannot do (a special level's own play, say). Say so and end the run.
   if (!playing && now - idleSince_ > idleLimit) {
@@ -255,13 +257,25 @@ bool AutoPlayer::fireDoubleGuns(std::int64_t now) {
   eng::Engine& e = eng::engine();
   const GameInstance* state = GameInstance::instance.get();
   if (!state || !state->isDoubleGunGame) return false;
-  if (now < nextShot_) return true;
   const DoubleGunTarget* target = e.findObjectOfType<DoubleGunTarget>();
-  if (!target || !target->isVisable || target->hitTimes <= 0) return true;
+  if (!target || !target->isVisable || target->hitTimes <= 0) {
+    doubleTargetSince_ = -1;
+    return true;
+  }
+  if (doubleTargetSince_ < 0) doubleTargetSince_ = now;
+  // The guns aim by themselves: a player only sees the target come and taps in turn, as fast
+  // as a thumb goes.
+  int interval = shotInterval;
+  if (model_) {
+    const PlayerSkill& skill = model_->skill();
+    if (now - doubleTargetSince_ < std::lround(skill.decisionTime * 120.0f)) return true;
+    interval = static_cast<int>(std::lround(skill.tapInterval * 120.0f));
+  }
+  if (now < nextShot_) return true;
   const char* button = leftNext_ ? "LeftShoot" : "RightShoot";
   if (eng::ScriptRunner::press(e, button)) {
     leftNext_ = !leftNext_;
-    nextShot_ = now + shotInterval;
+    nextShot_ = now + interval;
   }
   return true;
 }
@@ -284,10 +298,12 @@ void AutoPlayer::watchGun() {
 }
 
 void AutoPlayer::gameOver(int score) {
-  std::printf("game over: score %d\n", score);
-  std::fflush(stdout);
   LevelResult game;
   game.level = results_.empty() ? 0 : results_.back().level;
+  std::printf("game over: score %d, level %d, %.1f minutes of play\n", score, game.level,
+              static_cast<double>(playTicks_) / (120.0 * 60.0));
+  std::fflush(stdout);
+  playTicks_ = 0;
   game.score = score;
   gameResults_.push_back(game);
   lostAt_ = -1;
@@ -301,7 +317,11 @@ void AutoPlayer::gameOver(int score) {
   bombLevel_ = infiniteLevel_ = laserLevel_ = 0;
   gunPath_.clear();
   wasSpecial_ = false;
-  if (seeded) e.random().seed(seed + gameResults_.size());
+  if (seeded) {
+    e.random().seed(seed + gameResults_.size());
+    seedModel(seed + gameResults_.size());
+  }
+  if (model_) model_->forget();
   if (!eng::ScriptRunner::press(e, "ReturnMain")) e.loadScene("Main");
   const std::int64_t now = e.time().frameCount;
   idleSince_ = now;
@@ -326,8 +346,8 @@ void AutoPlayer::printSummary() {
   const double mean = gameResults_.empty() ? 0.0
                                            : static_cast<double>(levelsReached) /
                                                  static_cast<double>(gameResults_.size());
-  std::printf("summary: %zu games, %zu levels, mean level reached %.1f, best score %d\n",
-              gameResults_.size(), results_.size(), mean, best);
+  std::printf("summary: %zu games, %zu levels, mean level reached %.1f, best score %d, %s player\n",
+              gameResults_.size(), results_.size(), mean, best, skill.c_str());
   std::fflush(stdout);
   if (!curveFile.empty() && !curve_.WriteCsv(curveFile)) {
     eng::Log::error("cannot write the curve table " + curveFile);
@@ -341,9 +361,31 @@ void AutoPlayer::onDestroy() {
   printSummary();
 }
 
+void AutoPlayer::makeModel() {
+  modelMade_ = true;
+  curve_.skill = skill;
+  if (skill == "legacy") return;
+  std::optional<PlayerSkill> figures = PlayerSkill::Named(skill);
+  if (!figures) {
+    eng::Log::error("no player skill \"" + skill + "\"; playing as " + PlayerSkill::kDefault);
+    skill = PlayerSkill::kDefault;
+    curve_.skill = skill;
+    figures = PlayerSkill::Named(skill);
+  }
+  model_.emplace(*figures);
+  // Unseeded runs take the model's seed from the game's generator, so --seed alone replays.
+  seedModel(seeded ? seed : static_cast<std::uint64_t>(eng::engine().random().range(0, 1 << 30)));
+}
+
+void AutoPlayer::seedModel(std::uint64_t gameSeed) {
+  // A stream of its own: the game's generator is seeded with the same number.
+  if (model_) model_->seed(gameSeed ^ 0x9e3779b97f4a7c15ULL);
+}
+
 void AutoPlayer::update() {
   eng::Engine& e = eng::engine();
   const std::int64_t now = e.time().frameCount;
+  if (!modelMade_) makeModel();
   watchLevelEnd();
   watchSpecialEnd();
   watchGun();
@@ -353,15 +395,22 @@ void AutoPlayer::update() {
   }
   PlayController* controller = findController();
   GameRule* rule = findRule();
-  if (!controller || !rule || !rule->isGameing) return;
-  if (controller->_gameStatus != GameStatus::Playing) return;
-  if (now >= nextPress_ && useProps()) {
-    nextPress_ = now + pressInterval;
+  if (!controller || !rule || !rule->isGameing || controller->_gameStatus != GameStatus::Playing) {
+    if (model_) model_->forget();
     return;
   }
   if (fireDoubleGuns(now)) return;
-  if (now < nextShot_ || e.findWithTag("Bullet")) return;
-  if (!TargetInLine() && !ThrownBottleAhead()) return;
+  const bool modelTaps = model_ && model_->step(now);
+  if (!modelTaps && now >= nextPress_ && useProps()) {
+    nextPress_ = now + pressInterval;
+    return;
+  }
+  if (model_) {
+    if (!modelTaps) return;
+  } else {
+    if (now < nextShot_ || e.findWithTag("Bullet")) return;
+    if (!TargetInLine() && !ThrownBottleAhead()) return;
+  }
   auto* input = e.system<eng::Input>();
   if (!input) return;
   const glm::vec2 at = input->toPixels({touchX, touchY});
@@ -370,6 +419,7 @@ void AutoPlayer::update() {
     // The stream fires while the finger stays down.
     input->queueTap(now + 1, at, holdTicks);
     nextShot_ = now + holdTicks + shotInterval;
+    if (model_) model_->holdUntil(now + 1 + holdTicks);
   } else {
     input->queueTap(now + 1, at);
     nextShot_ = now + shotInterval;

@@ -2,21 +2,25 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
-
 #include <vector>
+
 #include "game/tools/DifficultyCurve.h"
+#include "game/tools/PlayerModel.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
-// Plays the game like a player, for headless runs and soak tests: it presses through the
-// menu, the screens and the pop-ups, takes the guns it is offered (and asks for one when the
-// new-gun button shows), fires when a target is in line with the gun and no bullet of its own
-// is still in flight (holding the Gatling gun for a short stream, tapping the others), and
-// prints a line when a level ends and when it takes a gun or one runs out. It stops the run
-// when the game is over and no relive is left.
+// Plays the game like a player, for headless runs, soak tests and the difficulty curve: it
+// presses through the menu, the screens and the pop-ups, takes the guns it is offered (and asks
+// for one when the new-gun button shows), shoots as a player of its `skill` does (PlayerModel:
+// it leads the targets it sees, after a decision time and with a timing error; the Gatling gun
+// is held for a short stream, the others tapped), and prints a line when a level ends and when
+// it takes a gun or one runs out. It stops the run when the game is over and no relive is left.
+// The skill "legacy" is the first bot, kept for tests of the flow: it fires only when a target
+// is in line with the gun now and no bullet of its own is still in flight.
 class AutoPlayer : public eng::Component {
  public:
   // Controls it presses when they show, first match first. It never presses the way home:
@@ -25,9 +29,12 @@ class AutoPlayer : public eng::Component {
   std::vector<std::string> pressOrder = {"OpenGift", "SetBomb",   "SetLaser",  "SetUnuseButtle",
                                          "SetGun",   "StartGame", "GameStart", "NextLevel",
                                          "KeepLife", "Continue",  "GetAdGun"};
+  // novice, casual, expert or legacy.
+  std::string skill = PlayerSkill::kDefault;
   // Ticks between two presses, so a screen has time to change.
   int pressInterval = 45;
-  // Shortest wait between two shots, in ticks (a player's thumb is not a machine gun).
+  // Shortest wait between two shots of the legacy bot, in ticks (a player's thumb is not a
+  // machine gun); the models have their own.
   int shotInterval = 12;
   // Where it touches the playfield, from 0 to 1 across and down the screen.
   float touchX = 0.5f;
@@ -105,6 +112,14 @@ class AutoPlayer : public eng::Component {
   // Ends a run that cannot go on, with the summary of what it played.
   void stopRun();
 
+  // Set up on the first tick from `skill`; none for the legacy bot.
+  bool modelMade_ = false;
+  std::optional<PlayerModel> model_;
+  void makeModel();
+  void seedModel(std::uint64_t gameSeed);
+  // Ticks the current game has been in play (levels, special levels included), for its length.
+  std::int64_t playTicks_ = 0;
+  std::int64_t doubleTargetSince_ = -1;
   std::int64_t nextPress_ = 0;
   std::int64_t nextShot_ = 0;
   bool wasPlaying_ = false;

@@ -25,14 +25,14 @@ void DifficultyCurve::Ended(int game, int level, bool won, int bulletsLeft, int 
 }
 
 void DifficultyCurve::WriteCsv(std::ostream& out) const {
-  out << "level,reached,won,attempts,mean_bullets_left,mean_shots,mean_score_gained\n";
+  out << "skill,level,reached,won,attempts,mean_bullets_left,mean_shots,mean_score_gained\n";
   char line[160];
   for (const auto& [level, row] : rows_) {
     const double n = row.attempts > 0 ? static_cast<double>(row.attempts) : 1.0;
     std::snprintf(line, sizeof line, "%d,%d,%d,%d,%.2f,%.2f,%.2f\n", level, row.reached, row.won,
                   row.attempts, static_cast<double>(row.bulletsLeft) / n,
                   static_cast<double>(row.shots) / n, static_cast<double>(row.scoreGained) / n);
-    out << line;
+    out << skill << ',' << line;
   }
 }
 

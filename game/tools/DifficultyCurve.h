@@ -16,7 +16,11 @@ class DifficultyCurve {
   // An attempt at `level` ended.
   void Ended(int game, int level, bool won, int bulletsLeft, int shots, int scoreGained);
 
-  // level,reached,won,attempts,mean_bullets_left,mean_shots,mean_score_gained
+  // The player model the games were played by: every row of the table carries it, so the
+  // tables of several models can be merged into one.
+  std::string skill;
+
+  // skill,level,reached,won,attempts,mean_bullets_left,mean_shots,mean_score_gained
   void WriteCsv(std::ostream& out) const;
   bool WriteCsv(const std::string& path) const;
 

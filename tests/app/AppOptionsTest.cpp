@@ -24,6 +24,22 @@ TEST(AppOptionsTest, GamesCountsAutoplayedGamesAndIsCheckedLikeEveryNumber) {
   }
 }
 
+TEST(AppOptionsTest, SkillNamesAPlayerModelOfTheAutoplay) {
+  EXPECT_FALSE(eng::AppOptions::parse({"--autoplay"}).skill.has_value());
+  for (const std::string skill : {"novice", "casual", "expert", "legacy"}) {
+    EXPECT_EQ(eng::AppOptions::parse({"--autoplay", "--skill", skill}).skill, skill);
+  }
+  const std::vector<std::string> bad[] = {
+      {"--autoplay", "--skill", "Expert"},
+      {"--autoplay", "--skill", ""},
+      {"--autoplay", "--skill"},
+      {"--skill", "casual"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_THROW(eng::AppOptions::parse(args), std::invalid_argument) << args.back();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -368,14 +368,18 @@ TEST(CommandLineTest, RecordRefusesWhatItCannotKeep) {
 // Games back to back in one process, each from the menu, under the sanitizers: four runs of
 // three games, well over 200 levels in all at the shipped tables, with not one sanitizer report or
 // logged error, and a summary of each run. The runs are separate tests so that CTest plays them
-// side by side. (The 10 000-level run is scripts/bench.sh's, on the release build.)
+// side by side. (The 10 000-level run is scripts/bench.sh's, on the release build.) They play
+// as the legacy bot: how long a game of the player models lasts is the tables' tuning, and
+// the soak is sized for a known load; the models' play is held by the golden run and
+// PlayerModelTest under the same sanitizers.
 class LongRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LongRunTest, AutoplayPlaysGamesBackToBackAndSumsThemUp) {
   const int seed = GetParam();
   const auto dir = testsupport::processTempPath("wheelshot_cli_games_" + std::to_string(seed));
   // runGame's own seed comes first on the command line; the last one given counts.
-  const auto report = runGame("--autoplay --seed " + std::to_string(seed) + " --games 3", dir);
+  const auto report =
+      runGame("--autoplay --skill legacy --seed " + std::to_string(seed) + " --games 3", dir);
   ASSERT_TRUE(report.is_object());
   const std::string text = slurp(dir / "out.txt");
   EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;

@@ -20,7 +20,7 @@
 namespace {
 
 // Seed 7's game at the shipped tables, over the run's first 20 000 ticks.
-constexpr const char* kGoldenHash = "3a7930310f25f8b3";
+constexpr const char* kGoldenHash = "3caae58715ca173e";
 constexpr const char* kRun = "--headless --autoplay --seed 7 --ticks 20000";
 
 // FNV-1a, 64 bits: small, fixed for good, and the same on every machine.

@@ -10,6 +10,7 @@ namespace {
 
 TEST(DifficultyCurve, GamesCountOnceAndMeansAreOverAttempts) {
   DifficultyCurve curve;
+  curve.skill = "novice";
   // Game 0 wins level 1, loses level 2, takes the relive and loses it again.
   curve.Reached(0, 1);
   curve.Ended(0, 1, true, 6, 3, 6);
@@ -32,9 +33,9 @@ TEST(DifficultyCurve, GamesCountOnceAndMeansAreOverAttempts) {
   std::ostringstream csv;
   curve.WriteCsv(csv);
   EXPECT_EQ(csv.str(),
-            "level,reached,won,attempts,mean_bullets_left,mean_shots,mean_score_gained\n"
-            "1,2,1,2,3.00,4.00,4.00\n"
-            "2,1,0,2,0.00,10.50,7.50\n");
+            "skill,level,reached,won,attempts,mean_bullets_left,mean_shots,mean_score_gained\n"
+            "novice,1,2,1,2,3.00,4.00,4.00\n"
+            "novice,2,1,0,2,0.00,10.50,7.50\n");
 }
 
 TEST(DifficultyCurve, AWinAfterARetryCountsOnce) {
