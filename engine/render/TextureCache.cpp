@@ -409,7 +409,10 @@ void TextureCache::preload(const std::vector<std::string>& resourcePaths) {
   if (todo.empty()) return;
   std::vector<const Located*> files;
   if (renderer_) {
-    for (const auto& [path, where] : todo) {
+    // A named reference, not a structured binding: clang 14 cannot capture a binding in a
+    // lambda, and the fuzz build uses clang.
+    for (const auto& item : todo) {
+      const Located& where = item.second;
       if (!where.found || sources_.count(where.file)) continue;
       const bool listed = std::any_of(files.begin(), files.end(),
                                       [&](const Located* l) { return l->file == where.file; });
