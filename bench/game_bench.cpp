@@ -97,7 +97,9 @@ struct PlayedGame {
     std::filesystem::remove_all(dataDir, ignored);
   }
 
-  void tick() { engine.tick(); }
+  // Kept out of line so that a profiler can count the measured ticks alone:
+  //   valgrind --tool=callgrind --toggle-collect='*PlayedGame::tick*' game_bench ...
+  [[gnu::noinline]] void tick() { engine.tick(); }
   void drawAndWait() { bench::drawAndWait(*render); }
 
   std::filesystem::path dataDir;

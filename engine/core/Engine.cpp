@@ -338,6 +338,7 @@ void Engine::componentAttached(Component& c) {
   components_.push_back(&c);
   if (c.updates_) updating_.push_back(&c);
   unstarted_.push_back(c.id());
+  unstartedJoined_ = true;
   GameObject& o = c.gameObject();
   // A component added to an object on its way out (by one of its own hooks) goes with it
   // without ever starting.
@@ -348,6 +349,7 @@ void Engine::componentAttached(Component& c) {
 }
 
 void Engine::enabledChanged(Component& c) {
+  ++enableVersion_;
   GameObject& o = c.gameObject();
   if (!o.instantiated_ || !o.activeInHierarchy()) return;
   if (c.enabled_) {
@@ -703,20 +705,27 @@ void Engine::updateComponents() {
   // Only a component that never started can start, and most started long ago: the pass goes
   // through those that wait. The list is taken for it; components made meanwhile join a new
   // one, after those still waiting (inactive or disabled).
-  std::vector<ObjectId> waiting;
-  waiting.swap(unstarted_);
-  for (ObjectId id : waiting) {
-    auto* c = static_cast<Component*>(Object::find(id));
-    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
-    guardHook(*c, "start", [&] { c->start(); });
+  if (unstartedJoined_ || scannedHierarchy_ != GameObject::hierarchyVersion() ||
+      scannedEnable_ != enableVersion_) {
+    // Taken before the starts: one that switches something makes the next tick look again.
+    unstartedJoined_ = false;
+    scannedHierarchy_ = GameObject::hierarchyVersion();
+    scannedEnable_ = enableVersion_;
+    std::vector<ObjectId> waiting;
+    waiting.swap(unstarted_);
+    for (ObjectId id : waiting) {
+      auto* c = static_cast<Component*>(Object::find(id));
+      if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      guardHook(*c, "start", [&] { c->start(); });
+    }
+    std::erase_if(waiting, [](ObjectId id) {
+      const auto* c = static_cast<const Component*>(Object::find(id));
+      return !c || c->started_;
+    });
+    waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
+    unstarted_.swap(waiting);
   }
-  std::erase_if(waiting, [](ObjectId id) {
-    const auto* c = static_cast<const Component*>(Object::find(id));
-    return !c || c->started_;
-  });
-  waiting.insert(waiting.end(), unstarted_.begin(), unstarted_.end());
-  unstarted_.swap(waiting);
   for (ObjectId id : ids) {
     auto* c = static_cast<Component*>(Object::find(id));
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;

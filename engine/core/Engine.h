@@ -233,6 +233,13 @@ class Engine {
   std::vector<GameObject*> activationTree_;  // scratch of activationChanged
   std::vector<ObjectId> activationIds_;
   std::vector<ObjectId> unstarted_;  // components that have not started yet, in creation order
+  // What the last look through unstarted_ saw: a waiting component can only start once one
+  // joins, or some component or object is switched on or off or moved (most that wait sit in
+  // hidden panels, and the look would otherwise cost two id look-ups each, every tick).
+  bool unstartedJoined_ = true;
+  std::uint64_t enableVersion_ = 0;
+  std::uint64_t scannedHierarchy_ = 0;
+  std::uint64_t scannedEnable_ = 0;
   std::vector<GameObject*> creationTree_;  // scratch of runCreationHooks
   std::vector<ObjectId> creationIds_;
   std::vector<ObjectId> flushQueue_;  // scratch of flushDestroyed

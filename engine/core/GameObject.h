@@ -70,6 +70,7 @@ class GameObject : public Object {
   // Any object switched on or off, or given another parent: every answer of
   // activeInHierarchy kept so far is asked again.
   static void hierarchyChanged() { ++hierarchyVersion_; }
+  static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
  private:
   friend class Engine;

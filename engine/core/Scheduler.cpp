@@ -133,6 +133,8 @@ void Scheduler::prune() {
 }
 
 void Scheduler::run(double now, std::int64_t frame) {
+  // Most ticks have nothing waiting at all.
+  if (calls_.empty() && routines_.empty()) return;
   running_ = true;
   // Calls: those due now, in the order they fall due; calls made while these run wait for the
   // next tick even with no delay.

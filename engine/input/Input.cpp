@@ -195,8 +195,19 @@ void Input::queueTap(std::int64_t tick, glm::vec2 pixels, int holdTicks, std::in
 
 // ---------------------------------------------------------------- the tick
 
+bool Input::idle(std::int64_t now) const {
+  if (!contacts_.empty() || !touches_.empty() || !pending_.empty() || !deferred_.empty() ||
+      backPresses_ > 0) {
+    return false;
+  }
+  if (scriptedNext_ < scripted_.size() && scripted_[scriptedNext_].first <= now) return false;
+  return std::none_of(buttons_.begin(), buttons_.end(),
+                      [](const Button& b) { return b.down || b.up; });
+}
+
 void Input::step(Phase phase) {
   if (phase != Phase::Input) return;
+  if (idle(engine_.time().frameCount)) return;
   beginTick();
 
   // The lists keep their storage from one tick to the next: the events of the tick and the

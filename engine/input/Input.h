@@ -108,6 +108,8 @@ class Input : public System {
   static PointerKey keyOf(const InputEvent& e);
 
   void beginTick();
+  // Nothing down, nothing arriving and nothing left of the last tick to clear: most ticks.
+  bool idle(std::int64_t now) const;
   Result apply(const InputEvent& e);
   Contact* findContact(bool mouse, std::int64_t source);
   int freeFingerId() const;
