@@ -49,7 +49,7 @@ struct WheelDriver : eng::Component {
   std::vector<long> downUntil;
 
   void update() override {
-    transform().localRotation += 2.0f;
+    transform().setLocalRotation(transform().localRotation() + 2.0f);
     const long next = static_cast<long>(eng::time().frameCount) + 1;
     for (std::size_t k = 0; k < bottles.size(); ++k) {
       if (downUntil[k] != 0 && next >= downUntil[k]) {
@@ -136,7 +136,7 @@ inline Result run(bool withBullets) {
   Result result;
   const eng::Json bullet = bulletTemplate();
   eng::GameObject* wheel = e.createObject("Wheel");
-  wheel->transform().localPosition = glm::vec3(0.0f, 4.2f, 0.0f);
+  wheel->transform().setLocalPosition(glm::vec3(0.0f, 4.2f, 0.0f));
   wheel->addComponent<eng::Rigidbody2D>()->setBodyType(eng::RigidbodyType2D::Kinematic);
   eng::GameObject* disc = e.createObject("Disc", &wheel->transform());
   disc->addComponent<eng::CircleCollider2D>()->radius = 4.0f;
@@ -149,7 +149,8 @@ inline Result run(bool withBullets) {
   for (int k = 0; k < kBottles; ++k) {
     const float theta = glm::radians(15.0f * static_cast<float>(k));
     eng::GameObject* b = e.createObject("Bottle", &wheel->transform());
-    b->transform().localPosition = glm::vec3(-5.0f * std::sin(theta), 5.0f * std::cos(theta), 0.0f);
+    b->transform().setLocalPosition(
+        glm::vec3(-5.0f * std::sin(theta), 5.0f * std::cos(theta), 0.0f));
     auto* c = b->addComponent<eng::CircleCollider2D>();
     c->radius = 0.45f;
     b->addComponent<WheelBottle>()->index = k;
@@ -157,7 +158,7 @@ inline Result run(bool withBullets) {
     driver->downUntil.push_back(0);
   }
   // Tick 1's turn and bullet are in place before the first step, like every later one's.
-  wheel->transform().localRotation = 2.0f;
+  wheel->transform().setLocalRotation(2.0f);
   if (withBullets) driver->spawnBullet();
 
   const auto t0 = std::chrono::steady_clock::now();

@@ -21,7 +21,10 @@ namespace {
 
 struct Spinner : eng::Component {
   float degreesPerSecond = 480.0f;
-  void update() override { transform().localRotation += degreesPerSecond * eng::time().deltaTime; }
+  void update() override {
+    transform().setLocalRotation(transform().localRotation() +
+                                 (degreesPerSecond * eng::time().deltaTime));
+  }
 };
 
 struct Hits : eng::Component {
@@ -44,15 +47,15 @@ void buildScene(eng::Engine& e, int bottles, int bullets) {
   walls->material.friction = 0.0f;
 
   eng::GameObject* wheel = e.createObject("Roulette");
-  wheel->transform().localPosition = glm::vec3(0.0f, 4.2f, 0.0f);
+  wheel->transform().setLocalPosition(glm::vec3(0.0f, 4.2f, 0.0f));
   wheel->addComponent<eng::Rigidbody2D>()->setBodyType(eng::RigidbodyType2D::Kinematic);
   wheel->addComponent<Spinner>();
   for (int k = 0; k < bottles; ++k) {
     const float theta = 360.0f / static_cast<float>(bottles) * static_cast<float>(k);
     eng::GameObject* bottle = e.createObject("Bottle", &wheel->transform());
-    bottle->transform().localPosition =
-        glm::vec3(-5.0f * std::sin(glm::radians(theta)), 5.0f * std::cos(glm::radians(theta)), 0);
-    bottle->transform().localRotation = theta;
+    bottle->transform().setLocalPosition(
+        glm::vec3(-5.0f * std::sin(glm::radians(theta)), 5.0f * std::cos(glm::radians(theta)), 0));
+    bottle->transform().setLocalRotation(theta);
     auto* box = bottle->addComponent<eng::BoxCollider2D>();
     box->size = {0.4f, 0.8f};
     box->material.bounciness = 1.0f;
@@ -64,7 +67,7 @@ void buildScene(eng::Engine& e, int bottles, int bullets) {
   for (int i = 0; i < bullets; ++i) {
     eng::GameObject* b = e.createObject("Bullet");
     b->layer = 8;
-    b->transform().localPosition = glm::vec3(x(rng), -9.0f, 0.0f);
+    b->transform().setLocalPosition(glm::vec3(x(rng), -9.0f, 0.0f));
     auto* rb = b->addComponent<eng::Rigidbody2D>();
     rb->bullet = true;
     rb->gravityScale = 0.0f;

@@ -21,9 +21,9 @@ struct BusyScene {
     const char* colours[] = {"green", "red", "blue", "brown", "purple"};
     for (int i = 0; i < 300; ++i) {
       auto* o = engine.createObject("extra");
-      o->transform().localPosition = {static_cast<float>(i % 15) * 0.75f - 5.25f,
-                                      static_cast<float>(i / 15) * 0.9f - 9.0f, 0.0f};
-      o->transform().localRotation = static_cast<float>(i * 17 % 360);
+      o->transform().setLocalPosition({static_cast<float>(i % 15) * 0.75f - 5.25f,
+                                       static_cast<float>(i / 15) * 0.9f - 9.0f, 0.0f});
+      o->transform().setLocalRotation(static_cast<float>(i * 17 % 360));
       auto* s = o->addComponent<eng::SpriteRenderer>();
       s->sprite = std::string("Sprites/Bottle/bottle_") + colours[i % 5];
       s->sortingOrder = i % 7;
@@ -31,7 +31,7 @@ struct BusyScene {
     }
     for (int i = 0; i < 5; ++i) {
       auto* o = engine.createObject("smoke");
-      o->transform().localPosition = {static_cast<float>(i) * 2.0f - 4.0f, -2.0f, 0.0f};
+      o->transform().setLocalPosition({static_cast<float>(i) * 2.0f - 4.0f, -2.0f, 0.0f});
       auto* p = o->addComponent<eng::ParticleSystem>();
       p->looping = true;
       p->rateOverTime = 200.0f;

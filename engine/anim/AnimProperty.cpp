@@ -90,15 +90,15 @@ void AnimProperties::addTransformProperties() {
           if (o.activeSelf() != active) o.setActive(active);
         }));
     add("position", transformProperty(2, false, [](GameObject& o, const AnimValue& v) {
-          o.transform().localPosition.x = v.x;
-          o.transform().localPosition.y = v.y;
+          const glm::vec3& p = o.transform().localPosition();
+          o.transform().setLocalPosition({v.x, v.y, p.z});
         }));
     add("rotation", transformProperty(1, false, [](GameObject& o, const AnimValue& v) {
-          o.transform().localRotation = v.x;
+          o.transform().setLocalRotation(v.x);
         }));
     add("scale", transformProperty(2, false, [](GameObject& o, const AnimValue& v) {
-          o.transform().localScale.x = v.x;
-          o.transform().localScale.y = v.y;
+          const glm::vec3& s = o.transform().localScale();
+          o.transform().setLocalScale({v.x, v.y, s.z});
         }));
     return true;
   }();

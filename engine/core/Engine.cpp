@@ -162,16 +162,21 @@ GameObject* Engine::build(const Json& node, Transform* parent, std::vector<Pendi
     }
     Transform& t = object->transform();
     ReadContext none{};
-    if (node.contains("position"))
-      FieldTraits<glm::vec3>::read(t.localPosition, node["position"], none);
-    if (node.contains("rotation")) t.localRotation = node["rotation"].get<float>();
+    if (node.contains("position")) {
+      glm::vec3 p = t.localPosition();
+      FieldTraits<glm::vec3>::read(p, node["position"], none);
+      t.setLocalPosition(p);
+    }
+    if (node.contains("rotation")) t.setLocalRotation(node["rotation"].get<float>());
     if (node.contains("scale")) {
       const Json& s = node["scale"];
       if (s.is_number()) {
-        t.localScale = glm::vec3(s.get<float>());
+        t.setLocalScale(glm::vec3(s.get<float>()));
       } else {
-        FieldTraits<glm::vec3>::read(t.localScale, s, none);
-        if (s.is_array() && s.size() == 2) t.localScale.z = 1.0f;
+        glm::vec3 scale = t.localScale();
+        FieldTraits<glm::vec3>::read(scale, s, none);
+        if (s.is_array() && s.size() == 2) scale.z = 1.0f;
+        t.setLocalScale(scale);
       }
     }
   } catch (const Json::exception& e) {
@@ -235,8 +240,8 @@ GameObject* Engine::clone(GameObject& source, Transform* parent) {
     dst->layer = src.layer;
     dst->active_ = src.active_;
     GameObject::hierarchyChanged();
-    dst->transform().setLocalPose(src.transform().localPosition, src.transform().localRotation,
-                                  src.transform().localScale);
+    dst->transform().setLocalPose(src.transform().localPosition(), src.transform().localRotation(),
+                                  src.transform().localScale());
     if (into) dst->transform().setParent(into, false);
     for (const auto& c : src.components()) {
       if (c->destroyQueued_) continue;

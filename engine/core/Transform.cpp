@@ -10,9 +10,9 @@
 namespace eng {
 
 glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m = glm::rotate(m, glm::radians(localRotation), glm::vec3(0, 0, 1));
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m = glm::rotate(m, glm::radians(localRotation_), glm::vec3(0, 0, 1));
+  return glm::scale(m, localScale_);
 }
 
 glm::mat4 Transform::worldMatrix() const {
@@ -20,29 +20,29 @@ glm::mat4 Transform::worldMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-  localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation : localRotation;
+  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
 }
 
 void Transform::setRotation(float worldDegrees) {
-  localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+  setLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::setLocalPose(const glm::vec3& p, float r, const glm::vec3& s) {
-  localPosition = p;
-  localRotation = r;
-  localScale = s;
+  setLocalPosition(p);
+  setLocalRotation(r);
+  setLocalScale(s);
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -83,13 +83,14 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   GameObject::hierarchyChanged();
+  if (watch_ != 0) ++watchedWrites_;
   if (keepWorldPose) {
     setPosition(worldPos);
     setRotation(worldRot);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale =
-        glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
-                  ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+    setLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f,
+                            ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                            ps.z != 0 ? worldScale.z / ps.z : 0.0f));
   }
 }
 

@@ -125,6 +125,7 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
   rb.ownAngularVelocity_ = glm::radians(rb.pendingAngularVelocity_);
   rb.index_ = bodies_.size();
   bodies_.push_back(&rb);
+  collidersChanged_ = true;
   auto [it, added] = bodyByObject_.try_emplace(&rb.gameObject(), &rb);
   if (!added) {
     Log::warning("\"" + rb.gameObject().name +
@@ -167,6 +168,7 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
   }
   world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
+  collidersChanged_ = true;
   auto it = bodyByObject_.find(&rb.gameObject());
   if (it != bodyByObject_.end() && it->second == &rb) bodyByObject_.erase(it);
   bodies_[rb.index_] = bodies_.back();
@@ -225,6 +227,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.world_ = this;
   c.index_ = colliders_.size();
   colliders_.push_back(&c);
+  collidersChanged_ = true;
   attach(c);
 }
 
@@ -236,6 +239,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   colliders_.pop_back();
   c.index_ = Collider::kNotRegistered;
   c.world_ = nullptr;
+  collidersChanged_ = true;
 }
 
 void PhysicsWorld::destroyFixtures(Collider& c) {
@@ -271,9 +275,9 @@ bool PhysicsWorld::unchangedSinceChecked(const Collider& c) const {
     const Collider::Link& link = c.checkedLink_[static_cast<std::size_t>(i)];
     if (p != link.transform) return false;
     const std::uint64_t changed =
-        (Collider::bitsOf(glm::vec2(p->localPosition)) ^ Collider::bitsOf(link.position)) |
-        (Collider::bitsOf(p->localRotation) ^ Collider::bitsOf(link.rotation)) |
-        (Collider::bitsOf(glm::vec2(p->localScale)) ^ Collider::bitsOf(link.scale));
+        (Collider::bitsOf(glm::vec2(p->localPosition())) ^ Collider::bitsOf(link.position)) |
+        (Collider::bitsOf(p->localRotation()) ^ Collider::bitsOf(link.rotation)) |
+        (Collider::bitsOf(glm::vec2(p->localScale())) ^ Collider::bitsOf(link.scale));
     if (changed != 0) return false;
   }
   if (p != &rb->gameObject().transform() ||
@@ -284,15 +288,29 @@ bool PhysicsWorld::unchangedSinceChecked(const Collider& c) const {
 }
 
 void PhysicsWorld::refreshColliders() {
-  for (Rigidbody2D* rb : bodies_) rb->checkScale_ = glm::vec2(rb->transform().lossyScale());
+  if (!collidersChanged_ && seenWatchedWrites_ == Transform::watchedWrites()) {
+    // No transform a frame was made from was written: only the colliders' own settings and
+    // those with nothing to go by (no body, or too deep below one) are looked at.
+    for (Collider* c : colliders_) {
+      if (!c->checkedBody_ || !c->builtWithSettings(c->gameObject().layer)) attach(*c);
+    }
+    return;
+  }
+  collidersChanged_ = false;
+  seenWatchedWrites_ = Transform::watchedWrites();
+  for (Rigidbody2D* rb : bodies_) {
+    // Marked again each time: a body's chain may have grown a new parent since.
+    for (Transform* p = &rb->transform(); p; p = p->parent()) p->watchScale();
+    rb->checkScale_ = glm::vec2(rb->transform().lossyScale());
+  }
   for (Collider* c : colliders_) {
     if (!unchangedSinceChecked(*c)) attach(*c);
   }
 }
 
 void PhysicsWorld::attach(Collider& c) {
-  const GameObject& object = c.gameObject();
-  const Transform& t = object.transform();
+  GameObject& object = c.gameObject();
+  Transform& t = object.transform();
   Rigidbody2D* rb = nearestBody(object);
 
   // Where the shape sits in its body's frame. Built from local values only, so a body that
@@ -301,14 +319,16 @@ void PhysicsWorld::attach(Collider& c) {
   c.checkedBody_ = nullptr;
   if (rb) {
     int links = 0;
-    for (const Transform* p = &t; p && p != &rb->transform(); p = p->parent()) {
+    for (Transform* p = &t; p && p != &rb->transform(); p = p->parent()) {
+      p->watchPose();
       frame = ShapeFrame::compose(ShapeFrame::local(*p), frame);
       if (links < Collider::kMaxLinks) {
         c.checkedLink_[static_cast<std::size_t>(links)] = {
-            p, glm::vec2(p->localPosition), p->localRotation, glm::vec2(p->localScale)};
+            p, glm::vec2(p->localPosition()), p->localRotation(), glm::vec2(p->localScale())};
       }
       ++links;
     }
+    for (Transform* p = &rb->transform(); p; p = p->parent()) p->watchScale();
     const glm::vec2 bodyScale(rb->transform().lossyScale());
     frame = ShapeFrame::compose(ShapeFrame::scale(bodyScale), frame);
     if (links <= Collider::kMaxLinks) {

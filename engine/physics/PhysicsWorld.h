@@ -120,6 +120,10 @@ class PhysicsWorld : public System {
       bodyByObject_;
   std::vector<Collider*> collidersBelow_;  // scratch of addBody
   std::vector<Collider*> colliders_;
+  // The colliders' frames were last looked at in full when Transform::watchedWrites() was this
+  // and no collider or body has come or gone since; until then a step only compares settings.
+  std::uint64_t seenWatchedWrites_ = 0;
+  bool collidersChanged_ = true;
   struct MovedBody {
     int depth;
     std::size_t order;

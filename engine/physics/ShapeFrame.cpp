@@ -20,11 +20,11 @@ ShapeFrame ShapeFrame::scale(glm::vec2 s) {
 }
 
 ShapeFrame ShapeFrame::local(const Transform& t) {
-  const float r = glm::radians(t.localRotation);
+  const float r = glm::radians(t.localRotation());
   const float c = std::cos(r), s = std::sin(r);
   ShapeFrame f;
-  f.linear = glm::mat2(c, s, -s, c) * glm::mat2(t.localScale.x, 0.0f, 0.0f, t.localScale.y);
-  f.translation = glm::vec2(t.localPosition);
+  f.linear = glm::mat2(c, s, -s, c) * glm::mat2(t.localScale().x, 0.0f, 0.0f, t.localScale().y);
+  f.translation = glm::vec2(t.localPosition());
   return f;
 }
 

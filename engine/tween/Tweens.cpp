@@ -143,7 +143,7 @@ class ShakeTween : public Tween {
 
  protected:
   void begin() override {
-    origin_ = t_.localPosition;
+    origin_ = t_.localPosition();
     Random& rnd = engine().random();
     const int shakes = std::max(2, static_cast<int>(static_cast<float>(vibrato_) * duration));
     points_.assign(1, glm::vec3(0.0f));
@@ -167,7 +167,7 @@ class ShakeTween : public Tween {
     const float k = static_cast<float>(x - static_cast<double>(i));
     glm::vec3 offset = points_[i] + (points_[i + 1] - points_[i]) * k;
     if (snapping_) offset = glm::vec3(std::round(offset.x), std::round(offset.y), offset.z);
-    t_.localPosition = origin_ + offset;
+    t_.setLocalPosition(origin_ + offset);
   }
 
  private:
@@ -210,15 +210,25 @@ TweenRef moveAxis(Transform& t, float to, float duration) {
 template <int Axis>
 TweenRef localMoveAxis(Transform& t, float to, float duration) {
   return tween::to<float>(
-      t.gameObject(), [&t] { return t.localPosition[Axis]; },
-      [&t](const float& v) { t.localPosition[Axis] = v; }, to, duration, &t);
+      t.gameObject(), [&t] { return t.localPosition()[Axis]; },
+      [&t](const float& v) {
+        glm::vec3 p = t.localPosition();
+        p[Axis] = v;
+        t.setLocalPosition(p);
+      },
+      to, duration, &t);
 }
 
 template <int Axis>
 TweenRef scaleAxis(Transform& t, float to, float duration) {
   return tween::to<float>(
-      t.gameObject(), [&t] { return t.localScale[Axis]; },
-      [&t](const float& v) { t.localScale[Axis] = v; }, to, duration, &t);
+      t.gameObject(), [&t] { return t.localScale()[Axis]; },
+      [&t](const float& v) {
+        glm::vec3 s = t.localScale();
+        s[Axis] = v;
+        t.setLocalScale(s);
+      },
+      to, duration, &t);
 }
 
 }  // namespace
@@ -240,8 +250,8 @@ TweenRef moveZ(Transform& t, float to, float duration) {
 
 TweenRef localMove(Transform& t, const glm::vec3& to, float duration) {
   return tween::to<glm::vec3>(
-      t.gameObject(), [&t] { return t.localPosition; },
-      [&t](const glm::vec3& v) { t.localPosition = v; }, to, duration, &t);
+      t.gameObject(), [&t] { return t.localPosition(); },
+      [&t](const glm::vec3& v) { t.setLocalPosition(v); }, to, duration, &t);
 }
 TweenRef localMoveX(Transform& t, float to, float duration) {
   return localMoveAxis<0>(t, to, duration);
@@ -255,8 +265,8 @@ TweenRef localMoveZ(Transform& t, float to, float duration) {
 
 TweenRef scale(Transform& t, const glm::vec3& to, float duration) {
   return tween::to<glm::vec3>(
-      t.gameObject(), [&t] { return t.localScale; }, [&t](const glm::vec3& v) { t.localScale = v; },
-      to, duration, &t);
+      t.gameObject(), [&t] { return t.localScale(); },
+      [&t](const glm::vec3& v) { t.setLocalScale(v); }, to, duration, &t);
 }
 TweenRef scale(Transform& t, float to, float duration) {
   return scale(t, glm::vec3(to), duration);
@@ -276,8 +286,8 @@ TweenRef rotate(Transform& t, float toDegrees, float duration) {
 
 TweenRef localRotate(Transform& t, float toDegrees, float duration) {
   return tween::to<float>(
-      t.gameObject(), [&t] { return t.localRotation; },
-      [&t](const float& v) { t.localRotation = v; }, toDegrees, duration, &t);
+      t.gameObject(), [&t] { return t.localRotation(); },
+      [&t](const float& v) { t.setLocalRotation(v); }, toDegrees, duration, &t);
 }
 
 TweenRef color(SpriteRenderer& s, const Color& to, float duration) {

@@ -11,7 +11,7 @@ namespace eng {
 
 void UiRect::layout(const UiRectArea& parent) {
   Transform& t = transform();
-  const glm::vec2 current{t.localPosition.x, t.localPosition.y};
+  const glm::vec2 current{t.localPosition().x, t.localPosition().y};
   // Whoever moved the transform since the last layout moved the widget.
   anchoredPosition += current - written_;
 
@@ -21,8 +21,7 @@ void UiRect::layout(const UiRectArea& parent) {
   const glm::vec2 reference = a0 + (a1 - a0) * pivot;
   const glm::vec2 place = reference + anchoredPosition;
 
-  t.localPosition.x = place.x;
-  t.localPosition.y = place.y;
+  t.setLocalPosition({place.x, place.y, t.localPosition().z});
   written_ = place;
   rect_ = {-pivot * size, size};
 }

@@ -110,9 +110,9 @@ void UiSystem::layoutCanvas(Canvas& canvas, glm::vec2 screen) {
   canvas.size_ = screen / k;
   Transform& t = canvas.transform();
   if (!t.parent()) {
-    t.localPosition = {screen.x * 0.5f, screen.y * 0.5f, 0.0f};
-    t.localRotation = 0.0f;
-    t.localScale = {k, k, 1.0f};
+    t.setLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    t.setLocalRotation(0.0f);
+    t.setLocalScale({k, k, 1.0f});
   }
   const UiRectArea area{-canvas.size_ * 0.5f, canvas.size_};
   canvas.gameObject().forEachComponent<Graphic>([&](Graphic& g) { g.rect_ = area; });
@@ -130,7 +130,7 @@ void UiSystem::layoutNode(GameObject& node, const UiRectArea& parent) {
     area = rect->rect();
   } else {
     // A plain object covers its parent's rectangle, wherever its transform puts it.
-    const glm::vec3& p = node.transform().localPosition;
+    const glm::vec3& p = node.transform().localPosition();
     area = {parent.min - glm::vec2(p.x, p.y), parent.size};
   }
   node.forEachComponent<Graphic>([&](Graphic& g) { g.rect_ = area; });

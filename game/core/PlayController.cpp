@@ -96,7 +96,7 @@ eng::GameObject* PlayController::MakeGun(const std::string& path, GunBase*& comp
     throw eng::ContentError("gun template \"" + path + "\" has no gun component");
   }
   component->rules = gameRule;
-  made->transform().localPosition = glm::vec3(0.0f);
+  made->transform().setLocalPosition(glm::vec3(0.0f));
   return made;
 }
 
@@ -135,7 +135,7 @@ void PlayController::SetGun(GunBase& gunBase) {
   GameInstance* state = GameInstance::instance.get();
   if (state) state->gunPath = gunBase.GunPath;
   eng::GameObject* copy = engine.clone(gunBase.gameObject(), &Holder());
-  copy->transform().localPosition = glm::vec3(0.0f);
+  copy->transform().setLocalPosition(glm::vec3(0.0f));
   // The offer may keep its guns as hidden models: the copy in the player's hand shows.
   copy->setActive(true);
   gun = copy;
@@ -152,8 +152,8 @@ void PlayController::CreatDoubleGun(const glm::vec3& left, const glm::vec3& rigt
   LeftgunShoot = leftGun;
   eng::GameObject* rightObject = MakeGun(rightgunPath, rightGun);
   RightgunShoot = rightGun;
-  leftObject->transform().localPosition = left;
-  rightObject->transform().localPosition = rigth;
+  leftObject->transform().setLocalPosition(left);
+  rightObject->transform().setLocalPosition(rigth);
 }
 
 void PlayController::SetDoubleGunTag(eng::GameObject* tag) {

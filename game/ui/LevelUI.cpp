@@ -137,7 +137,7 @@ void LevelUI::ShowFirstHint() {
   hint->setActive(true);
   if (eng::Transform* hand = hint->transform().find("Hand")) {
     eng::tween::kill(hand);
-    const float rest = hand->localPosition.y;
+    const float rest = hand->localPosition().y;
     eng::tween::localMoveY(*hand, rest + kHintBob, kHintBobSeconds)
         .setLoops(-1, eng::LoopType::Yoyo)
         .setEase(eng::Ease::InOutSine);
@@ -178,7 +178,7 @@ void LevelUI::BullAnim() {
   completeTweens(group);
   setColor(BullNum.get(), kRed);
   if (!group) return;
-  group->transform().localScale = glm::vec3(1.0f);
+  group->transform().setLocalScale(glm::vec3(1.0f));
   const eng::Ref<eng::GameObject> groupRef(group);
   const eng::Ref<eng::Text> text = BullNum;
   eng::tween::scale(group->transform(), 1.3f, 0.2f).onComplete([groupRef, text] {
@@ -415,7 +415,7 @@ void LevelUI::CountinuousAnim() {
   if (word) word->setAlpha(1.0f);
   if (!group) return;
 
-  group->transform().localScale = glm::vec3(1.2f);
+  group->transform().setLocalScale(glm::vec3(1.2f));
   const eng::Ref<eng::Image> imageRef(image), badgeRef(badge);
   const eng::Ref<eng::Text> labelRef(label), countRef(count), wordRef(word);
   eng::tween::scale(group->transform(), 1.0f, 0.2f).onComplete([=] {
@@ -435,7 +435,7 @@ void LevelUI::DoSpecialContinuouAnim(eng::Text* text, eng::Image* image, eng::Ga
   setColor(image, eng::Color::white());
   setColor(text, eng::Color::black());
   if (!group) return;
-  group->transform().localScale = glm::vec3(1.2f);
+  group->transform().setLocalScale(glm::vec3(1.2f));
   const eng::Ref<eng::Image> imageRef(image);
   const eng::Ref<eng::Text> textRef(text);
   eng::tween::scale(group->transform(), 1.0f, 0.2f).onComplete([=] {
@@ -466,7 +466,7 @@ void LevelUI::SetContinuouText() {
   auto* ui = eng::engine().system<eng::UiSystem>();
   if (group && wheel && ui)
     ui->placeOverWorldPoint(group->transform(), wheel->transform().position());
-  if (eng::Text* num = ContinuouNum.get()) num->transform().localPosition = glm::vec3(0.0f);
+  if (eng::Text* num = ContinuouNum.get()) num->transform().setLocalPosition(glm::vec3(0.0f));
 }
 
 void LevelUI::MoveUp() {
@@ -487,12 +487,12 @@ void LevelUI::floatBonus(const eng::Ref<eng::Text>& widget, std::int32_t num) {
   eng::GameObject* copy = eng::engine().clone(source->gameObject(), from.parent());
   copy->setActive(true);
   eng::Transform& t = copy->transform();
-  t.localScale = glm::vec3(1.0f);
+  t.setLocalScale(glm::vec3(1.0f));
   // Below the score, rising towards it as it fades: above it the top edge would clip it. Hits
   // in quick succession take the next of three places side by side rather than one stack.
   static constexpr float kLanes[] = {0.0f, -90.0f, 90.0f};
   const float lane = kLanes[floatCount_++ % 3];
-  t.localPosition = from.localPosition + glm::vec3(lane, -150.0f, 0.0f);
+  t.setLocalPosition(from.localPosition() + glm::vec3(lane, -150.0f, 0.0f));
   eng::Text* text = copy->getComponent<eng::Text>();
   text->fontSize = 40;
   eng::tween::color(*text, eng::Color{1.0f, 1.0f, 1.0f, 0.0f}, 1.0f);

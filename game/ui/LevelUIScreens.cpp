@@ -70,7 +70,7 @@ void LevelUI::NextLevelAnim(std::int32_t AddBull) {
   if (eng::Text* title = NextLevelText.get()) {
     if (eng::Transform* icon = title->transform().find("Image"))
       icon->gameObject().setActive(bonus);
-    title->transform().localPosition = bonus ? glm::vec3(0.0f, 36.0f, 0.0f) : glm::vec3(0.0f);
+    title->transform().setLocalPosition(bonus ? glm::vec3(0.0f, 36.0f, 0.0f) : glm::vec3(0.0f));
   }
   // The level hands out the row's bullets and the bonus on top of them: the line adds up to
   // what the counter will gain.

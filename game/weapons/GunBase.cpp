@@ -79,11 +79,11 @@ void GunBase::AimAtTarget() {
     own.setRotation(LookTargetAngle(own, target->transform().position()).z);
     return;
   }
-  const float rest = own.localPosition.x > 0.0f ? RightRestAngle : LeftRestAngle;
+  const float rest = own.localPosition().x > 0.0f ? RightRestAngle : LeftRestAngle;
   // Eased on the angle as read back, not along the shorter arc: a gun at 350 turns the long
   // way round to 210.
-  const float current = readBack(own.localRotation);
-  own.localRotation = current + (rest - current) * RestEasing;
+  const float current = readBack(own.localRotation());
+  own.setLocalRotation(current + (rest - current) * RestEasing);
 }
 
 Bullet& GunBase::FireBullet(float rudis, bool overrideRotation, std::int32_t bulletType,
@@ -138,7 +138,7 @@ void GunBase::Recoil(eng::GameObject* body, bool& doAnim) {
   // The kick runs on the world y, but a gun that turns while it kicks (the double guns aim every
   // frame) comes back to that y at another place on its arm: put the body back where it sat on
   // the gun, or each shot would carry it, and the muzzle with it, further off the gun.
-  const glm::vec3 rest = t.localPosition;
+  const glm::vec3 rest = t.localPosition();
   eng::tween::moveY(t, t.position().y - RecoilDrop, RecoilSeconds)
       .setEase(eng::Ease::OutBack)
       .setLoops(2, eng::LoopType::Yoyo)
@@ -146,7 +146,7 @@ void GunBase::Recoil(eng::GameObject* body, bool& doAnim) {
         // The flag lives in the gun; a gun gone since never hears back.
         if (!self) return;
         *flag = false;
-        if (kicked) kicked->transform().localPosition = rest;
+        if (kicked) kicked->transform().setLocalPosition(rest);
       });
 }
 

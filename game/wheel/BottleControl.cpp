@@ -26,7 +26,7 @@ void BottleControl::AddTarget(std::int32_t type) {
   eng::GameObject* target = engine.instantiate(kTemplates[static_cast<std::size_t>(type)]);
   o = target;
   target->transform().setParent(&wheel->transform(), false);
-  target->transform().localPosition = transform().localPosition;
+  target->transform().setLocalPosition(transform().localPosition());
   target->transform().setRotation(transform().rotation());
 }
 

@@ -44,8 +44,8 @@ void placeInSlot(eng::GameObject& target, eng::Transform& wheel, float ringRadiu
   const float rad = theta * 3.14159265358979f / 180.0f;
   eng::Transform& t = target.transform();
   t.setParent(&wheel, false);
-  t.localPosition = {-ringRadius * std::sin(rad), ringRadius * std::cos(rad), 0.0f};
-  t.localRotation = theta;
+  t.setLocalPosition({-ringRadius * std::sin(rad), ringRadius * std::cos(rad), 0.0f});
+  t.setLocalRotation(theta);
 }
 
 eng::GameObject* findIncludingInactive(std::string_view name) {
@@ -107,7 +107,7 @@ void Roulette::update() {
       thisRotationTime = 0.0f;
     }
   } else {
-    transform().localRotation += angularVelocity * dt;
+    transform().setLocalRotation(transform().localRotation() + (angularVelocity * dt));
   }
 }
 
@@ -282,7 +282,7 @@ void Roulette::fillRing(Roulette& wheel, const TargetGroup& group, float ringRad
 void Roulette::fillShuffledRings(std::int32_t level, std::size_t outerGroup, std::size_t innerGroup,
                                  bool alignInner) {
   const DataClass::Stagetable& row = stageRow(level);
-  transform().localRotation = 0.0f;
+  transform().setLocalRotation(0.0f);
   const int slotCount = SpaceCount;
   std::vector<std::int32_t> slots = GetIndexRandomNum(0, 12);
   const std::vector<TargetGroup> groups = TargesList(row.target);
@@ -305,7 +305,7 @@ void Roulette::fillShuffledRings(std::int32_t level, std::size_t outerGroup, std
                               " fills the inner ring, but the wheel has no inner wheel");
     }
     slots = GetIndexRandomNum(0, 12);
-    inner->transform().localRotation = 0.0f;
+    inner->transform().setLocalRotation(0.0f);
     fillRing(*inner, group(innerGroup), smallradius, slots, slotCount, true, row.target);
   }
   if (alignInner && innerObject) innerObject->transform().setPosition(transform().position());
@@ -340,7 +340,7 @@ void Roulette::InitCrazyLevel(std::int32_t level) {
   };
   const std::int32_t outerCount = ringSize(0);
   CrazyBottleNum = outerCount;
-  transform().localRotation = 0.0f;
+  transform().setLocalRotation(0.0f);
   fillRing(*this, groups[0], radius, {}, outerCount, false, row.target);
   if (row.position == 2) {
     if (eng::CircleCollider2D* disc = collider()) disc->setEnabled(false);
@@ -353,7 +353,7 @@ void Roulette::InitCrazyLevel(std::int32_t level) {
     }
     const std::int32_t innerCount = ringSize(1);
     CrazyBottleNum = innerCount;
-    inner->transform().localRotation = 0.0f;
+    inner->transform().setLocalRotation(0.0f);
     fillRing(*inner, groups[1], smallradius, {}, innerCount, true, row.target);
   }
 }

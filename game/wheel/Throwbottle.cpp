@@ -36,7 +36,7 @@ void Throwbottle::Throw(eng::Transform& parent, const std::string& prefab,
   eng::Random& random = engine.random();
   const int side = random.range(0, 2);
   eng::GameObject* bottle = engine.instantiate(prefab, &parent);
-  bottle->transform().localPosition = {-7.0f, 0.0f, 0.0f};
+  bottle->transform().setLocalPosition({-7.0f, 0.0f, 0.0f});
   bottle->setActive(true);
   const float x = side == 1 ? 7.0f : -7.0f;
   bottle->transform().setPosition({x, 0.0f, 0.0f});

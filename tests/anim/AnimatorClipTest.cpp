@@ -36,39 +36,43 @@ TEST_F(AnimatorTest, TracksDriveChildTransformsAndActiveFlags) {
   eng::GameObject* panel = engine.createObject("Panel", &hud->transform());
   eng::GameObject* badge = engine.createObject("Badge", &panel->transform());
   eng::GameObject* title = engine.createObject("Title", &panel->transform());
-  panel->transform().localPosition.z = 3.0f;
+  {
+    glm::vec3 p = panel->transform().localPosition();
+    p.z = 3.0f;
+    panel->transform().setLocalPosition(p);
+  }
   auto* a = hud->addComponent<eng::Animator>();
   a->setController("Animators/Panel");
 
   // The pose at time 0 is in place as soon as the state is entered.
-  EXPECT_EQ(panel->transform().localPosition, glm::vec3(0, -10, 3)) << "z is not animated";
-  EXPECT_EQ(panel->transform().localScale, glm::vec3(0, 0, 1));
+  EXPECT_EQ(panel->transform().localPosition(), glm::vec3(0, -10, 3)) << "z is not animated";
+  EXPECT_EQ(panel->transform().localScale(), glm::vec3(0, 0, 1));
   EXPECT_FALSE(title->activeSelf());
-  EXPECT_FLOAT_EQ(hud->transform().localRotation, 5.0f) << "an empty path is the object itself";
+  EXPECT_FLOAT_EQ(hud->transform().localRotation(), 5.0f) << "an empty path is the object itself";
 
   a->update(0.25f);
-  EXPECT_NEAR(panel->transform().localPosition.y, -5.0f, 1e-5f);
-  EXPECT_NEAR(panel->transform().localScale.x, 0.5f, 1e-5f);
-  EXPECT_NEAR(panel->transform().localScale.y, 0.25f, 1e-5f);
-  EXPECT_NEAR(badge->transform().localRotation, 45.0f, 1e-4f);
+  EXPECT_NEAR(panel->transform().localPosition().y, -5.0f, 1e-5f);
+  EXPECT_NEAR(panel->transform().localScale().x, 0.5f, 1e-5f);
+  EXPECT_NEAR(panel->transform().localScale().y, 0.25f, 1e-5f);
+  EXPECT_NEAR(badge->transform().localRotation(), 45.0f, 1e-4f);
   EXPECT_FALSE(title->activeSelf()) << "flags step, they do not blend";
 
   a->update(0.25f);
   EXPECT_TRUE(title->activeSelf()) << "an inactive child is still found and switched on";
-  EXPECT_NEAR(badge->transform().localRotation, 90.0f, 1e-4f);
+  EXPECT_NEAR(badge->transform().localRotation(), 90.0f, 1e-4f);
 
   a->update(0.4f);
-  EXPECT_NEAR(panel->transform().localPosition.y, 0.0f, 1e-5f) << "the last key holds";
-  EXPECT_NEAR(badge->transform().localRotation, 18.0f, 1e-4f);
+  EXPECT_NEAR(panel->transform().localPosition().y, 0.0f, 1e-5f) << "the last key holds";
+  EXPECT_NEAR(badge->transform().localRotation(), 18.0f, 1e-4f);
 
   a->update(5.0f);  // past the end of a clip that does not loop: the end pose stays
-  EXPECT_NEAR(panel->transform().localScale.x, 2.0f, 1e-5f);
-  EXPECT_NEAR(badge->transform().localRotation, 0.0f, 1e-4f);
+  EXPECT_NEAR(panel->transform().localScale().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(badge->transform().localRotation(), 0.0f, 1e-4f);
 
   // A property the next state does not animate keeps its value.
   a->play("Hide");
   EXPECT_FALSE(title->activeSelf());
-  EXPECT_NEAR(panel->transform().localScale.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(panel->transform().localScale().x, 2.0f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, LoopingTracksWrapAround) {
@@ -80,7 +84,7 @@ TEST_F(AnimatorTest, LoopingTracksWrapAround) {
   writeController("Spin", R"({"states": [{"name": "Spin", "clip": "Animations/Spin"}]})");
   eng::Animator& a = makeAnimator("Spin");
   a.update(2.5f);
-  EXPECT_NEAR(a.transform().localRotation, 90.0f, 1e-3f);
+  EXPECT_NEAR(a.transform().localRotation(), 90.0f, 1e-3f);
   EXPECT_NEAR(a.normalizedTime(), 1.25f, 1e-5f);
 }
 

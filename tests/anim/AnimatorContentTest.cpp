@@ -110,7 +110,7 @@ TEST_F(AnimatorTest, AMissingChildIsReportedAndTheRestOfTheClipPlays) {
                            "\"A\": no object at \"Panel/Gone\""));
   EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
   a->update(0.5f);
-  EXPECT_NEAR(panel->transform().localRotation, 5.0f, 1e-4f);
+  EXPECT_NEAR(panel->transform().localRotation(), 5.0f, 1e-4f);
 
   // A child destroyed later simply stops being driven.
   engine.destroy(panel);

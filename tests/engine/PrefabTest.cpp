@@ -33,7 +33,7 @@ TEST_F(PrefabTest, InstantiatesFieldsAndResolvesChildPathsBeforeAwake) {
   auto* stats = gun->getComponent<Stats>();
   ASSERT_TRUE(rec && stats);
   EXPECT_EQ(gun->tag, "Weapon");
-  EXPECT_EQ(gun->transform().localScale, glm::vec3(2, 2, 2));
+  EXPECT_EQ(gun->transform().localScale(), glm::vec3(2, 2, 2));
   EXPECT_EQ(stats->hp, 7);
   EXPECT_FLOAT_EQ(stats->speed, 2.5f);
   EXPECT_EQ(stats->title, "hand gun");

@@ -19,11 +19,11 @@ class TransformTest : public ::testing::Test, public EngineFixture {};
 TEST_F(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
   auto* parent = engine.createObject("parent");
   auto* child = engine.createObject("child", &parent->transform());
-  parent->transform().localPosition = {10, 0, 0};
-  parent->transform().localRotation = 90;
-  parent->transform().localScale = {2, 2, 1};
-  child->transform().localPosition = {1, 0, 0};
-  child->transform().localRotation = 45;
+  parent->transform().setLocalPosition({10, 0, 0});
+  parent->transform().setLocalRotation(90);
+  parent->transform().setLocalScale({2, 2, 1});
+  child->transform().setLocalPosition({1, 0, 0});
+  child->transform().setLocalRotation(45);
 
   expectNear(child->transform().position(), {10, 2, 0});
   EXPECT_NEAR(child->transform().rotation(), 135, 1e-4);
@@ -31,9 +31,9 @@ TEST_F(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
   expectNear(child->transform().up(), {-std::sqrt(0.5f), -std::sqrt(0.5f), 0});
 
   child->transform().setPosition({10, 4, 0});
-  expectNear(child->transform().localPosition, {2, 0, 0});
+  expectNear(child->transform().localPosition(), {2, 0, 0});
   child->transform().setRotation(0);
-  EXPECT_NEAR(child->transform().localRotation, -90, 1e-4);
+  EXPECT_NEAR(child->transform().localRotation(), -90, 1e-4);
 
   const glm::vec3 world{3, -7, 0};
   expectNear(child->transform().transformPoint(child->transform().inverseTransformPoint(world)),
@@ -42,19 +42,19 @@ TEST_F(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
 
 TEST_F(TransformTest, SetParentKeepsOrDropsTheWorldPose) {
   auto* a = engine.createObject("a");
-  a->transform().localPosition = {5, 5, 0};
-  a->transform().localRotation = 30;
+  a->transform().setLocalPosition({5, 5, 0});
+  a->transform().setLocalRotation(30);
   auto* kept = engine.createObject("kept");
-  kept->transform().localPosition = {1, 2, 0};
+  kept->transform().setLocalPosition({1, 2, 0});
   auto* moved = engine.createObject("moved");
-  moved->transform().localPosition = {1, 2, 0};
+  moved->transform().setLocalPosition({1, 2, 0});
 
   kept->transform().setParent(&a->transform(), true);
   moved->transform().setParent(&a->transform(), false);
 
   expectNear(kept->transform().position(), {1, 2, 0});
   EXPECT_NEAR(kept->transform().rotation(), 0, 1e-4);
-  expectNear(moved->transform().localPosition, {1, 2, 0});
+  expectNear(moved->transform().localPosition(), {1, 2, 0});
   EXPECT_NE(moved->transform().position(), glm::vec3(1, 2, 0));
   ASSERT_EQ(a->transform().childCount(), 2);
   EXPECT_EQ(a->transform().child(0), &kept->transform());

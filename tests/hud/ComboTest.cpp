@@ -89,20 +89,20 @@ TEST_F(Combo, ThePopShrinksThenFadesAndASecondPopCutsTheFirstBeforeItsFade) {
   eng::Transform& group = ui->ContinuousForm->transform();
   ui->SetContinuouNum(7);
   EXPECT_TRUE(shown(ui->ContinuousForm));
-  EXPECT_FLOAT_EQ(group.localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(group.localScale().x, 1.2f);
   EXPECT_EQ(ui->ContinuousNum->color, eng::Color::black());
   EXPECT_EQ(ui->BatterText->color, eng::Color::black());
   EXPECT_EQ(ui->ContinuousImage->color, eng::Color::white());
 
   wait(0.1f);
   ui->SetContinuouNum(8);
-  EXPECT_FLOAT_EQ(group.localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(group.localScale().x, 1.2f);
   wait(0.15f);
   // The first pop's fade never started: the second one's has not either.
   EXPECT_FLOAT_EQ(ui->ContinuousImage->alpha(), 1.0f);
-  EXPECT_LT(group.localScale.x, 1.2f);
+  EXPECT_LT(group.localScale().x, 1.2f);
   wait(0.1f);
-  EXPECT_FLOAT_EQ(group.localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(group.localScale().x, 1.0f);
   EXPECT_LT(ui->ContinuousImage->alpha(), 1.0f);
   wait(0.5f);
   EXPECT_FLOAT_EQ(ui->ContinuousImage->alpha(), 0.0f);
@@ -124,7 +124,7 @@ TEST_F(Combo, SpecialCountersFollowTheKindAndDoubleGunShowsNone) {
   ui->SetSpecicalContinuouNum(3);
   EXPECT_EQ(ui->HappyContinuousNum->text, "+3");
   EXPECT_TRUE(ui->HappyContinuouGroupForm->activeSelf());
-  EXPECT_FLOAT_EQ(ui->HappyContinuouGroupForm->transform().localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(ui->HappyContinuouGroupForm->transform().localScale().x, 1.2f);
 
   ui->ShowSpecialAnim(1);
   ui->SetSpecicalContinuouNum(5);

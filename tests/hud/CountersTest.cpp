@@ -65,16 +65,16 @@ TEST_F(Hud, ASecondPulseCutsTheFirstShortAndEndsWhiteAtScaleOne) {
   ui->BullAnim();
   EXPECT_EQ(count.color, (eng::Color{1, 0, 0, 1}));
   wait(0.1f);
-  EXPECT_GT(group.localScale.x, 1.0f);
+  EXPECT_GT(group.localScale().x, 1.0f);
   ui->BullAnim();
-  EXPECT_FLOAT_EQ(group.localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(group.localScale().x, 1.0f);
   // Well past where the first pulse would have turned the count white again.
   wait(0.35f);
   EXPECT_EQ(count.color, (eng::Color{1, 0, 0, 1}));
   wait(0.1f);
   EXPECT_EQ(count.color, eng::Color::white());
-  EXPECT_FLOAT_EQ(group.localScale.x, 1.0f);
-  EXPECT_FLOAT_EQ(group.localScale.y, 1.0f);
+  EXPECT_FLOAT_EQ(group.localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(group.localScale().y, 1.0f);
   EXPECT_FALSE(eng::tween::isTweening(&group));
 }
 

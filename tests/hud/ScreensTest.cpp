@@ -63,7 +63,7 @@ TEST_F(Screens, TheNextLevelScreenNamesTheComingLevelAndItsBonus) {
   eng::Transform* icon = ui->NextLevelText->transform().find("Image");
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(icon->gameObject().activeSelf());
-  EXPECT_EQ(ui->NextLevelText->transform().localPosition, glm::vec3(0, 36, 0));
+  EXPECT_EQ(ui->NextLevelText->transform().localPosition(), glm::vec3(0, 36, 0));
   EXPECT_EQ(ui->BestScordText->text, "Best Score:\n0");
   engine_.tick();
   EXPECT_EQ(animator().currentStateName(), "NextLevel");
@@ -72,7 +72,7 @@ TEST_F(Screens, TheNextLevelScreenNamesTheComingLevelAndItsBonus) {
   ui->NextLevelAnim(0);
   EXPECT_FALSE(ui->AddButtleText->gameObject().activeSelf());
   EXPECT_FALSE(icon->gameObject().activeSelf());
-  EXPECT_EQ(ui->NextLevelText->transform().localPosition, glm::vec3(0, 0, 0));
+  EXPECT_EQ(ui->NextLevelText->transform().localPosition(), glm::vec3(0, 0, 0));
 }
 
 TEST_F(Screens, NextStartsTheAnnouncedLevelOnce) {

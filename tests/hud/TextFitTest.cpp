@@ -224,7 +224,7 @@ class TextFit : public HudFixture {
       }
       for (eng::Transform* at = &text->transform(); at != &canvas(); at = at->parent()) {
         at->gameObject().setActive(true);
-        at->localScale = glm::vec3(1.0f);
+        at->setLocalScale(glm::vec3(1.0f));
         if (auto* group = at->gameObject().getComponent<eng::CanvasGroup>()) group->alpha = 1.0f;
       }
       text->setAlpha(1.0f);

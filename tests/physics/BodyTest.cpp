@@ -12,7 +12,10 @@ constexpr float kDt = 1.0f / 120.0f;
 
 struct Spinner : eng::Component {
   float degreesPerSecond = 0.0f;
-  void update() override { transform().localRotation += degreesPerSecond * eng::time().deltaTime; }
+  void update() override {
+    transform().setLocalRotation(transform().localRotation() +
+                                 (degreesPerSecond * eng::time().deltaTime));
+  }
 };
 
 TEST(Bodies, ADynamicBodyFallsUnderGravityAndItsTransformFollows) {
@@ -79,7 +82,7 @@ TEST(Bodies, MovingADynamicBodysTransformTeleportsItAndKeepsItsVelocity) {
   s.circle(ball, 0.25f);
   rb->setVelocity({1.2f, 0.0f});
   s.engine.runTicks(10);
-  ball->transform().localPosition = glm::vec3(-4.0f, 2.0f, 0.0f);
+  ball->transform().setLocalPosition(glm::vec3(-4.0f, 2.0f, 0.0f));
   s.engine.tick();
   EXPECT_NEAR(ball->transform().position().x, -4.0f + 1.2f * kDt, 1e-5f);
   EXPECT_FLOAT_EQ(ball->transform().position().y, 2.0f);
@@ -97,7 +100,7 @@ TEST(Bodies, AKinematicBodyTurnedThroughItsTransformGetsTheVelocityToFollowIt) {
   s.engine.runTicks(30);
   EXPECT_NEAR(rb->angularVelocity(), 480.0f, 0.05f);
   // Game code owns the angle: physics never writes into it.
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, 480.0f * kDt * 30);
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), 480.0f * kDt * 30);
   // The body is one tick behind the transform (it reaches this tick's pose in the next step).
   EXPECT_NEAR(rb->rotation(), 480.0f * kDt * 29, 1e-2f);
   // The bottle's fixture rides along: a ray finds it where the body has it.

@@ -38,7 +38,10 @@ enum class BottleShape { Circle, Box };
 
 struct Spinner : eng::Component {
   float degreesPerSecond = 0.0f;
-  void update() override { transform().localRotation += degreesPerSecond * eng::time().deltaTime; }
+  void update() override {
+    transform().setLocalRotation(transform().localRotation() +
+                                 (degreesPerSecond * eng::time().deltaTime));
+  }
 };
 
 struct BulletRecord {

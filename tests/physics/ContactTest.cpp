@@ -58,7 +58,11 @@ TEST(Contacts, BothSidesHearTheContactWithItsPointNormalAndVelocity) {
   EXPECT_EQ(s.ballLog->entries.size(), 1u);
 
   // Lifted away by game code: both sides hear the end.
-  s.ball->transform().localPosition.y = 5.0f;
+  {
+    glm::vec3 p = s.ball->transform().localPosition();
+    p.y = 5.0f;
+    s.ball->transform().setLocalPosition(p);
+  }
   s.engine.runTicks(2);
   ASSERT_EQ(s.ballLog->entries.size(), 2u);
   EXPECT_EQ(s.ballLog->entries[1].kind, "exit");
@@ -160,7 +164,11 @@ TEST(Contacts, DisablingAColliderEndsItsContactsAndEnablingItStartsThemAgain) {
   s.engine.tick();
   EXPECT_EQ(s.ballLog->count("exit"), 1);
   EXPECT_EQ(s.floorLog->count("exit"), 1);
-  s.ball->transform().localPosition.y = 0.9f;  // back onto the floor before it falls far
+  {
+    glm::vec3 p = s.ball->transform().localPosition();
+    p.y = 0.9f;  // back onto the floor before it falls far
+    s.ball->transform().setLocalPosition(p);
+  }
   s.ballCollider->setEnabled(true);
   s.engine.runTicks(2);
   EXPECT_EQ(s.ballLog->count("enter"), 2);

@@ -21,7 +21,7 @@ TEST(Hierarchy, AChildColliderRidesOnTheNearestAncestorBodyWithItsPoseAndScale) 
   // Two levels down, turned and stretched: a 1 x 0.5 box becomes 0.5 wide and 2 tall.
   eng::GameObject* arm = s.object("Arm", {2.0f, 0.0f}, 45.0f, &cart->transform());
   eng::GameObject* plate = s.object("Plate", {0.0f, 0.0f}, 45.0f, &arm->transform());
-  plate->transform().localScale = glm::vec3(2.0f, 1.0f, 1.0f);
+  plate->transform().setLocalScale(glm::vec3(2.0f, 1.0f, 1.0f));
   eng::BoxCollider2D* plateCollider = s.box(plate, {1.0f, 0.5f});
   EXPECT_EQ(plateCollider->attachedRigidbody(), rb);
 
@@ -32,13 +32,21 @@ TEST(Hierarchy, AChildColliderRidesOnTheNearestAncestorBodyWithItsPoseAndScale) 
 
   // The body moves: the plate goes with it without being rebuilt.
   const b2Fixture* before = plateCollider->fixtures().front();
-  cart->transform().localPosition.y = 3.0f;
+  {
+    glm::vec3 p = cart->transform().localPosition();
+    p.y = 3.0f;
+    cart->transform().setLocalPosition(p);
+  }
   s.engine.tick();
   EXPECT_EQ(plateCollider->fixtures().front(), before);
   EXPECT_NEAR(hitX(*s.world, 3.9f), 2.75f, 1e-2f);
 
   // The plate moves within its body: its fixture is rebuilt where it now is.
-  arm->transform().localPosition.x = 4.0f;
+  {
+    glm::vec3 p = arm->transform().localPosition();
+    p.x = 4.0f;
+    arm->transform().setLocalPosition(p);
+  }
   s.engine.tick();
   EXPECT_NEAR(hitX(*s.world, 3.9f), 4.75f, 1e-2f);
 }
@@ -53,7 +61,11 @@ TEST(Hierarchy, ACollidersBodyFollowsBodiesAddedAndRemovedAboveIt) {
   EXPECT_TRUE(lidCollider->hasShape());
   s.engine.runTicks(10);
   EXPECT_FLOAT_EQ(crate->transform().position().y, 5.0f);
-  crate->transform().localPosition.x = 3.0f;
+  {
+    glm::vec3 p = crate->transform().localPosition();
+    p.x = 3.0f;
+    crate->transform().setLocalPosition(p);
+  }
   s.engine.tick();
   EXPECT_NEAR(hitX(*s.world, 5.5f), 2.5f, 1e-2f);
 
@@ -113,13 +125,13 @@ TEST(Hierarchy, AColliderLeftAloneStillFollowsEveryChangeItsShapeDependsOn) {
        10.0f, 1.5f},
       {"its body's parent scaled",
        [](Scene& c) {
-         c.root->transform().localScale = glm::vec3(2.0f);
+         c.root->transform().setLocalScale(glm::vec3(2.0f));
          return c.cartBody;
        },
        0.0f, 3.0f},
       {"a transform between turned",
        [](Scene& c) {
-         c.mount->transform().localRotation = 90.0f;
+         c.mount->transform().setLocalRotation(90.0f);
          return c.cartBody;
        },
        2.0f, -0.5f},
@@ -185,7 +197,7 @@ TEST(Hierarchy, ABoxIsSolidUnderAnyFrameAndATooThinOneHasNoShape) {
     SCOPED_TRACE(c.name);
     PhysicsScene s;
     eng::GameObject* o = s.object("Box", {5.0f, 5.0f}, c.rotation);
-    o->transform().localScale = c.scale;
+    o->transform().setLocalScale(c.scale);
     eng::BoxCollider2D* box = s.box(o, c.size);
     s.engine.tick();
     EXPECT_EQ(box->hasShape(), c.solid);
@@ -237,7 +249,7 @@ TEST(Hierarchy, ABodyRemovedUnderAShapelessColliderLeavesItNothingToPointAt) {
   eng::Rigidbody2D* rb = s.body(bottle, eng::RigidbodyType2D::Kinematic);
   eng::BoxCollider2D* box = s.box(bottle, {1.0f, 1.0f});
   // Shrunk to nothing, as a pop leaves it: the collider has no fixture on the body.
-  bottle->transform().localScale = glm::vec3(0.0f, 0.0f, 1.0f);
+  bottle->transform().setLocalScale(glm::vec3(0.0f, 0.0f, 1.0f));
   s.engine.tick();
   ASSERT_FALSE(box->hasShape());
   ASSERT_EQ(box->attachedRigidbody(), rb);
@@ -245,7 +257,7 @@ TEST(Hierarchy, ABodyRemovedUnderAShapelessColliderLeavesItNothingToPointAt) {
   s.engine.tick();
   EXPECT_EQ(box->attachedRigidbody(), nullptr);
   // Grown back, it stands on its own as a static collider.
-  bottle->transform().localScale = glm::vec3(1.0f);
+  bottle->transform().setLocalScale(glm::vec3(1.0f));
   s.engine.runTicks(2);
   EXPECT_TRUE(box->hasShape());
   EXPECT_NEAR(hitX(*s.world, 0.0f), -0.5f, 1e-2f);

@@ -34,8 +34,8 @@ struct PhysicsScene {
   eng::GameObject* object(const std::string& name, glm::vec2 position, float rotation = 0.0f,
                           eng::Transform* parent = nullptr) {
     eng::GameObject* o = engine.createObject(name, parent);
-    o->transform().localPosition = glm::vec3(position, 0.0f);
-    o->transform().localRotation = rotation;
+    o->transform().setLocalPosition(glm::vec3(position, 0.0f));
+    o->transform().setLocalRotation(rotation);
     return o;
   }
 

@@ -17,7 +17,7 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) {
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
   render->setScreenSize(540, 960);
   auto* cam = makeCamera();
-  cam->transform().localPosition = {3, -2, -10};
+  cam->transform().setLocalPosition({3, -2, -10});
   // Half-height 10 on a 960 pixel screen: 48 pixels per unit, 11.25 units across.
   EXPECT_FLOAT_EQ(cam->pixelsPerUnit(), 48.0f);
   expectNear(cam->worldToScreenPoint({3, -2, 0}), {270, 480, 10});
@@ -72,15 +72,15 @@ TEST_F(CameraTest, AnObjectIsToldOnceWhenItEntersAndOnceWhenItLeaves) {
   engine.runTicks(5);
   EXPECT_EQ(w->visible, 1);
 
-  s->transform().localPosition = {0, -10.4f, 0};  // its top edge still inside
+  s->transform().setLocalPosition({0, -10.4f, 0});  // its top edge still inside
   engine.tick();
   EXPECT_EQ(w->invisible, 0);
-  s->transform().localPosition = {0, -10.6f, 0};
+  s->transform().setLocalPosition({0, -10.6f, 0});
   engine.runTicks(5);
   EXPECT_EQ(w->invisible, 1);
   EXPECT_EQ(w->visible, 1);
 
-  outside->transform().localPosition = {0, -9, 0};
+  outside->transform().setLocalPosition({0, -9, 0});
   engine.tick();
   EXPECT_EQ(wo->visible, 1);
 
@@ -108,7 +108,7 @@ TEST_F(CameraTest, AHookMayDestroyTheObjectItIsToldAbout) {
   s->gameObject().addComponent<SelfDestroy>();
   eng::Ref<eng::GameObject> ref(&s->gameObject());
   engine.tick();
-  s->transform().localPosition = {20, 0, 0};
+  s->transform().setLocalPosition({20, 0, 0});
   engine.tick();
   EXPECT_TRUE(ref.isNull());
   engine.runTicks(3);

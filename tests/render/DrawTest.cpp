@@ -128,8 +128,8 @@ TEST_F(DrawTest, FlippedAndRotatedSpritesCoverTheirTransform) {
   ASSERT_TRUE(openDevice());
   makeCamera();
   auto* s = makeSprite("bar", {1, 1, 1, 1}, {0, 0, 0}, 1.0f);
-  s->transform().localScale = {4.0f, 1.0f, 1.0f};  // 4 wide, 1 tall
-  s->transform().localRotation = 90.0f;            // now 1 wide, 4 tall
+  s->transform().setLocalScale({4.0f, 1.0f, 1.0f});  // 4 wide, 1 tall
+  s->transform().setLocalRotation(90.0f);            // now 1 wide, 4 tall
   s->flipX = true;
   drawFrame();
   expectColour(atWorld(0, 1.5f), {255, 255, 255, 255});

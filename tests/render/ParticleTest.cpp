@@ -49,7 +49,7 @@ TEST_F(ParticleTest, BurstsPlayForTheDurationThenTheEffectCleansUp) {
 TEST_F(ParticleTest, ADetachedEffectOutlivesWhatMadeIt) {
   makeCamera();
   auto* parent = engine.createObject("target");
-  parent->transform().localPosition = {1, 2, 0};
+  parent->transform().setLocalPosition({1, 2, 0});
   auto* ps = makeBurst(&parent->transform());
   ps->gameObject().transform().setParent(nullptr);
   eng::Ref<eng::GameObject> effect(&ps->gameObject());
@@ -97,7 +97,7 @@ TEST_F(ParticleTest, ParticlesAreDrawnWhereTheyAre) {
   ASSERT_TRUE(openDevice());
   makeCamera();
   auto* o = engine.createObject("dot");
-  o->transform().localPosition = {2, 3, 0};
+  o->transform().setLocalPosition({2, 3, 0});
   auto* ps = o->addComponent<eng::ParticleSystem>();
   ps->texture = "Sprites/Test/white";
   ps->startSpeed = {0, 0};

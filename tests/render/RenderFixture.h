@@ -58,7 +58,7 @@ class RenderFixture : public ::testing::Test {
   eng::Camera* makeCamera(eng::Color background = eng::Color::black()) {
     auto* o = engine.createObject("Main Camera");
     o->tag = "MainCamera";
-    o->transform().localPosition = {0, 0, -10};
+    o->transform().setLocalPosition({0, 0, -10});
     auto* cam = o->addComponent<eng::Camera>();
     cam->backgroundColor = background;
     return cam;
@@ -67,8 +67,8 @@ class RenderFixture : public ::testing::Test {
   eng::SpriteRenderer* makeSprite(const std::string& name, eng::Color color, glm::vec3 pos,
                                   float scale, int order = 0) {
     auto* o = engine.createObject(name);
-    o->transform().localPosition = pos;
-    o->transform().localScale = glm::vec3(scale, scale, 1);
+    o->transform().setLocalPosition(pos);
+    o->transform().setLocalScale(glm::vec3(scale, scale, 1));
     auto* s = o->addComponent<eng::SpriteRenderer>();
     s->sprite = "Sprites/Test/white";
     s->pixelsPerUnit = 10.0f;

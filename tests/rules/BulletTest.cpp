@@ -146,7 +146,7 @@ TEST_F(Bullets, TheBulletTemplateReportsItsContactsThroughThePhysicsWorld) {
     SCOPED_TRACE(c.tag);
     misses.count = 0;
     eng::GameObject* wall = makeThing(c.tag);
-    wall->transform().localPosition = {0.0f, 3.0f, 0.0f};
+    wall->transform().setLocalPosition({0.0f, 3.0f, 0.0f});
     wall->addComponent<eng::BoxCollider2D>()->size = {4.0f, 0.5f};
     eng::GameObject* object = engine_.instantiate("Prefab/Bullet/Bullet", {0.0f, 0.0f, 0.0f}, 0.0f);
     ASSERT_EQ(object->tag, "Bullet");

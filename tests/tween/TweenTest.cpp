@@ -116,7 +116,7 @@ TEST_F(TweenTest, EndlessLoopsRunUntilCompletedByHandAtTheEndOfTheLoopUnderWay) 
     EXPECT_EQ(completes, 0);
     t.complete();
     EXPECT_FALSE(t.isActive());
-    EXPECT_FLOAT_EQ(o->transform().localPosition.x, c.expected);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, c.expected);
     EXPECT_EQ(completes, 1);
     engine.destroyImmediate(o);
   }
@@ -132,9 +132,9 @@ TEST_F(TweenTest, CompleteNowJumpsToTheEndWithOrWithoutCallbacks) {
         .onStepComplete([&] { ++steps; })
         .onComplete([&] { ++completes; });
     engine.runTicks(5);
-    EXPECT_GT(o->transform().localScale.x, 1.0f);
+    EXPECT_GT(o->transform().localScale().x, 1.0f);
     EXPECT_EQ(tween::complete(&o->transform(), withCallbacks), 1);
-    EXPECT_FLOAT_EQ(o->transform().localScale.x, 1.0f);  // a finished yoyo is back at the start
+    EXPECT_FLOAT_EQ(o->transform().localScale().x, 1.0f);  // a finished yoyo is back at the start
     EXPECT_EQ(completes, withCallbacks ? 1 : 0);
     EXPECT_EQ(steps, withCallbacks ? 2 : 0);
     EXPECT_FALSE(tween::isTweening(&o->transform()));
@@ -269,7 +269,11 @@ TEST_F(TweenTest, DelayedTweenStartsFromWhereTheObjectIsWhenTheDelayEnds) {
   tween::moveY(o->transform(), 4.0f, 0.1f).setDelay(0.1f).setEase(Ease::Linear);
   engine.runTicks(6);
   EXPECT_FLOAT_EQ(o->transform().position().y, 0.0f);
-  o->transform().localPosition.y = 2.0f;
+  {
+    glm::vec3 p = o->transform().localPosition();
+    p.y = 2.0f;
+    o->transform().setLocalPosition(p);
+  }
   engine.runTicks(12);  // delay over, halfway
   EXPECT_NEAR(o->transform().position().y, 3.0f, 1e-3f);
   engine.runTicks(6);
@@ -302,17 +306,17 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndComesBackRepeatably) {
   for (auto& run : runs) {
     engine.random().seed(42);
     auto* cam = engine.createObject("cam");
-    cam->transform().localPosition = {1.0f, 2.0f, -10.0f};
+    cam->transform().setLocalPosition({1.0f, 2.0f, -10.0f});
     tween::shakePosition(cam->transform(), 0.5f, {0.2f, 0.2f, 0.0f}, 10, 90.0f, false, true);
     for (int i = 0; i < 60; ++i) {
       engine.tick();
-      run.push_back(cam->transform().localPosition);
-      const glm::vec3 d = cam->transform().localPosition - glm::vec3(1, 2, -10);
+      run.push_back(cam->transform().localPosition());
+      const glm::vec3 d = cam->transform().localPosition() - glm::vec3(1, 2, -10);
       EXPECT_LE(std::abs(d.x), 0.2f + 1e-5f);
       EXPECT_LE(std::abs(d.y), 0.2f + 1e-5f);
       EXPECT_FLOAT_EQ(d.z, 0.0f);
     }
-    EXPECT_EQ(cam->transform().localPosition, glm::vec3(1.0f, 2.0f, -10.0f));
+    EXPECT_EQ(cam->transform().localPosition(), glm::vec3(1.0f, 2.0f, -10.0f));
     engine.destroyImmediate(cam);
   }
   EXPECT_EQ(runs[0], runs[1]);

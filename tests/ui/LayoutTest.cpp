@@ -127,8 +127,16 @@ TEST_F(UiLayoutTest, AHiddenWidgetIsPlacedForTheCurrentScreenBeforeItIsTouched) 
   panel.setActive(false);
   setScreen(540, 1200);
   engine.tick();
-  hidden->transform().localPosition.x -= 50.0f;
-  shown->transform().localPosition.x -= 50.0f;
+  {
+    glm::vec3 p = hidden->transform().localPosition();
+    p.x -= 50.0f;
+    hidden->transform().setLocalPosition(p);
+  }
+  {
+    glm::vec3 p = shown->transform().localPosition();
+    p.x -= 50.0f;
+    shown->transform().setLocalPosition(p);
+  }
   engine.tick();
   panel.setActive(true);
   // A touch in the first tick it shows finds it where it belongs now.
@@ -143,7 +151,7 @@ TEST_F(UiLayoutTest, AHiddenWidgetIsPlacedForTheCurrentScreenBeforeItIsTouched) 
 TEST_F(UiLayoutTest, WidgetOverAWorldPointSitsOnTheCameraProjection) {
   auto* camObject = engine.createObject("Main Camera");
   camObject->tag = "MainCamera";
-  camObject->transform().localPosition = {0, 0, -10};
+  camObject->transform().setLocalPosition({0, 0, -10});
   camObject->addComponent<eng::Camera>()->orthographicSize = 9.6f;  // 100 px per unit
   auto* r = widget("over wheel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
   ui->layout();

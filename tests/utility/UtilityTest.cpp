@@ -38,7 +38,7 @@ class UtilityTest : public ::testing::Test {
   eng::Camera* makeCamera(glm::vec3 at) {
     auto* o = engine.createObject("Main Camera");
     o->tag = "MainCamera";
-    o->transform().localPosition = at;
+    o->transform().setLocalPosition(at);
     return o->addComponent<eng::Camera>();
   }
   eng::Engine engine;

@@ -39,13 +39,13 @@ class SpecialGun : public WeaponsFixture {
   void SetUp() override {
     previous_ = GunBase::SetSoundObserver([this](const std::string& s) { sounds.push_back(s); });
     holder = engine_.createObject("Gun");
-    holder->transform().localPosition = {0.0f, -7.0f, 0.0f};
+    holder->transform().setLocalPosition({0.0f, -7.0f, 0.0f});
   }
   void TearDown() override { GunBase::SetSoundObserver(previous_); }
 
   GunBase* make(const std::string& path, float rotation = 0.0f) {
     gunObject = engine_.instantiate(path, &holder->transform());
-    gunObject->transform().localRotation = rotation;
+    gunObject->transform().setLocalRotation(rotation);
     GunBase* g = gunObject->getComponent<GunBase>();
     EXPECT_NE(g, nullptr) << path;
     engine_.tick();

@@ -26,7 +26,7 @@ class HandGunTest : public WeaponsFixture {
  protected:
   void SetUp() override {
     holder = engine_.createObject("Gun");
-    holder->transform().localPosition = {0.0f, -7.0f, 0.0f};
+    holder->transform().setLocalPosition({0.0f, -7.0f, 0.0f});
     gunObject = engine_.instantiate("Prefab/gun/handgun", &holder->transform());
     gun = gunObject->getComponent<HandGun>();
     ASSERT_NE(gun, nullptr);
@@ -62,7 +62,7 @@ TEST_F(HandGunTest, TheTemplateLinksEveryPartOfTheGun) {
 class HandGunAimed : public HandGunTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(HandGunAimed, OneShotIsOneBulletAlongTheUpAxis) {
-  gunObject->transform().localRotation = GetParam();
+  gunObject->transform().setLocalRotation(GetParam());
   const glm::vec3 up = gunObject->transform().up();
   const glm::vec3 from = muzzle();
 
@@ -113,7 +113,7 @@ TEST_F(HandGunTest, EveryShotIsAVolleyOfItsOwn) {
 }
 
 TEST_F(HandGunTest, AShotFlashesAndThrowsOutAShell) {
-  gunObject->transform().localRotation = 20.0f;
+  gunObject->transform().setLocalRotation(20.0f);
   eng::ParticleSystem* flash = gun->GunFire.get();
   ASSERT_FALSE(flash->isPlaying());
   const glm::vec3 port = gun->bulletShellTransform->transform().position();
@@ -193,7 +193,7 @@ TEST_F(HandGunTest, RecoilKicksTheBodyDownAndBringsItBack) {
 // A gun that turns while it kicks, as the double guns do while they follow their target: after
 // many shots the body, and the muzzle on it, still sit where they sat on the gun.
 TEST_F(HandGunTest, RecoilOfATurningGunLeavesTheBodyOnTheGun) {
-  const glm::vec3 rest = body()->transform().localPosition;
+  const glm::vec3 rest = body()->transform().localPosition();
   const glm::vec3 muzzleOnGun = gunObject->transform().inverseTransformPoint(muzzle());
   float angle = 0.0f;
   for (int shot = 0; shot < 12; ++shot) {
@@ -205,7 +205,7 @@ TEST_F(HandGunTest, RecoilOfATurningGunLeavesTheBodyOnTheGun) {
     }
     ASSERT_FALSE(gun->doAnim);
   }
-  const glm::vec3 now = body()->transform().localPosition;
+  const glm::vec3 now = body()->transform().localPosition();
   EXPECT_NEAR(now.x, rest.x, 1e-4f);
   EXPECT_NEAR(now.y, rest.y, 1e-4f);
   const glm::vec3 muzzleNow = gunObject->transform().inverseTransformPoint(muzzle());
@@ -289,7 +289,7 @@ TEST_P(LookTarget, TurnsTheUpAxisTowardTheTargetWhateverTheCurrentRotation) {
   const LookCase& c = GetParam();
   const glm::vec3 at = gunObject->transform().position();
   for (float current : {0.0f, 73.0f, -120.0f}) {
-    gunObject->transform().localRotation = current;
+    gunObject->transform().setLocalRotation(current);
     const glm::vec3 angles =
         gun->LookTargetAngle(gunObject->transform(), at + glm::vec3(c.offset, 0.0f));
     EXPECT_FLOAT_EQ(angles.x, 0.0f);
@@ -320,20 +320,20 @@ class DoubleGunAiming : public HandGunTest {
 
 TEST_F(DoubleGunAiming, OutsideTheLevelATargetChangesNothing) {
   state->isDoubleGunGame = false;
-  gunObject->transform().localRotation = 12.0f;
-  target->transform().localPosition = {5.0f, -7.0f, 0.0f};
+  gunObject->transform().setLocalRotation(12.0f);
+  target->transform().setLocalPosition({5.0f, -7.0f, 0.0f});
   gun->Target = target;
   engine_.runTicks(5);
-  EXPECT_FLOAT_EQ(gunObject->transform().localRotation, 12.0f);
+  EXPECT_FLOAT_EQ(gunObject->transform().localRotation(), 12.0f);
 }
 
 TEST_F(DoubleGunAiming, SnapsToItsTargetEveryFrame) {
   state->isDoubleGunGame = true;
   gun->Target = target;
-  target->transform().localPosition = gunObject->transform().position() + glm::vec3(4, 0, 0);
+  target->transform().setLocalPosition(gunObject->transform().position() + glm::vec3(4, 0, 0));
   engine_.tick();
   EXPECT_NEAR(readBack(gunObject->transform().rotation()), 270.0f, 1e-3f);
-  target->transform().localPosition = gunObject->transform().position() + glm::vec3(0, 6, 0);
+  target->transform().setLocalPosition(gunObject->transform().position() + glm::vec3(0, 6, 0));
   engine_.tick();
   EXPECT_NEAR(readBack(gunObject->transform().rotation()), 0.0f, 1e-3f);
 }
@@ -349,13 +349,17 @@ class RestAngle : public DoubleGunAiming, public ::testing::WithParamInterface<R
 TEST_P(RestAngle, WithoutATargetEasesATenthOfTheWayEachFrame) {
   const RestCase& c = GetParam();
   state->isDoubleGunGame = true;
-  gunObject->transform().localPosition.x = c.x;
-  gunObject->transform().localRotation = 0.0f;
+  {
+    glm::vec3 p = gunObject->transform().localPosition();
+    p.x = c.x;
+    gunObject->transform().setLocalPosition(p);
+  }
+  gunObject->transform().setLocalRotation(0.0f);
   float expected = 0.0f;
   for (int frame = 0; frame < 4; ++frame) {
     engine_.tick();
     expected += (c.rest - expected) * 0.1f;
-    EXPECT_NEAR(gunObject->transform().localRotation, expected, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(gunObject->transform().localRotation(), expected, 1e-3f) << "frame " << frame;
   }
 }
 
@@ -367,24 +371,32 @@ INSTANTIATE_TEST_SUITE_P(Sides, RestAngle,
 
 TEST_F(DoubleGunAiming, EasesOnTheAngleAsReadBackNotTheShorterArc) {
   state->isDoubleGunGame = true;
-  gunObject->transform().localPosition.x = 2.0f;
-  gunObject->transform().localRotation = -10.0f;  // read back as 350
+  {
+    glm::vec3 p = gunObject->transform().localPosition();
+    p.x = 2.0f;
+    gunObject->transform().setLocalPosition(p);
+  }
+  gunObject->transform().setLocalRotation(-10.0f);  // read back as 350
   engine_.tick();
-  EXPECT_NEAR(gunObject->transform().localRotation, 350.0f + (150.0f - 350.0f) * 0.1f, 1e-3f);
+  EXPECT_NEAR(gunObject->transform().localRotation(), 350.0f + (150.0f - 350.0f) * 0.1f, 1e-3f);
 }
 
 TEST_F(DoubleGunAiming, ADestroyedTargetSendsTheGunBackToRest) {
   state->isDoubleGunGame = true;
-  gunObject->transform().localPosition.x = 2.0f;
+  {
+    glm::vec3 p = gunObject->transform().localPosition();
+    p.x = 2.0f;
+    gunObject->transform().setLocalPosition(p);
+  }
   gun->Target = target;
-  target->transform().localPosition = gunObject->transform().position() + glm::vec3(0, 6, 0);
+  target->transform().setLocalPosition(gunObject->transform().position() + glm::vec3(0, 6, 0));
   engine_.tick();
   EXPECT_NEAR(readBack(gunObject->transform().rotation()), 0.0f, 1e-3f);
   engine_.destroy(target);
   engine_.tick();  // the target goes at the end of this tick
   engine_.tick();
-  EXPECT_GT(gunObject->transform().localRotation, 1.0f);
-  EXPECT_LT(gunObject->transform().localRotation, 150.0f);
+  EXPECT_GT(gunObject->transform().localRotation(), 1.0f);
+  EXPECT_LT(gunObject->transform().localRotation(), 150.0f);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class LaserSight : public WeaponsFixture {
   eng::GameObject* box(const char* name, float x, float lowEdge, const char* tag) {
     eng::GameObject* o = engine_.createObject(name);
     o->tag = tag;
-    o->transform().localPosition = glm::vec3(x, lowEdge + 1.0f, 0.0f);
+    o->transform().setLocalPosition(glm::vec3(x, lowEdge + 1.0f, 0.0f));
     o->addComponent<eng::BoxCollider2D>()->size = {2.0f, 2.0f};
     return o;
   }
@@ -77,7 +77,7 @@ TEST_F(LaserSight, TheFarEndIsTheFirstThingABulletWouldMeetEveryFrame) {
       {"back over the bottle", 0.0f, 25.0f, true},
   };
   for (const Case& c : cases) {
-    sight->transform().localPosition = glm::vec3(c.x, 1.0f, 0.0f);
+    sight->transform().setLocalPosition(glm::vec3(c.x, 1.0f, 0.0f));
     engine_.tick();
     EXPECT_NEAR(line->getPosition(0).x, c.x, 1e-4f) << c.what;
     EXPECT_NEAR(line->getPosition(1).x, c.x, 1e-3f) << c.what;
@@ -113,7 +113,7 @@ TEST_F(LaserSight, TheTextureScrollsBySpeedAndDirection) {
 TEST_F(LaserSight, WithoutARayCastItSaysSoAndStillScrollsAndFollows) {
   build(false);
   eng::LogCapture log;
-  sight->transform().localPosition = glm::vec3(2.0f, 3.0f, 0.0f);
+  sight->transform().setLocalPosition(glm::vec3(2.0f, 3.0f, 0.0f));
   engine_.runTicks(3);
   int said = 0;
   for (const auto& l : log.lines()) said += l.text == "raycast is null" ? 1 : 0;

@@ -104,7 +104,7 @@ TEST_F(PlayControllerTest, StartsIdleWithTheStatesGunUnderItsHolder) {
   ASSERT_TRUE(controller->gun);
   eng::Transform& holder = controller->Gun->transform();
   EXPECT_EQ(controller->gun->transform().parent(), &holder);
-  EXPECT_EQ(controller->gun->transform().localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(controller->gun->transform().localPosition(), glm::vec3(0.0f));
   EXPECT_EQ(controller->gunShoot->GunPath, "Prefab/gun/handgun");
   // The holder stands below the wheel, so the gun fires up into it.
   EXPECT_LT(holder.position().y, -5.0f);
@@ -381,8 +381,8 @@ TEST_F(PlayControllerTest, DoubleGunsStandWhereTheyAreToldAndFireFromTheirButton
   ASSERT_TRUE(controller->LeftgunShoot);
   ASSERT_TRUE(controller->RightgunShoot);
   EXPECT_EQ(controller->Gun->transform().childCount(), 2);
-  EXPECT_EQ(controller->LeftgunShoot->transform().localPosition, glm::vec3(-2.5f, 1.0f, 0.0f));
-  EXPECT_EQ(controller->RightgunShoot->transform().localPosition, glm::vec3(2.5f, 1.0f, 0.0f));
+  EXPECT_EQ(controller->LeftgunShoot->transform().localPosition(), glm::vec3(-2.5f, 1.0f, 0.0f));
+  EXPECT_EQ(controller->RightgunShoot->transform().localPosition(), glm::vec3(2.5f, 1.0f, 0.0f));
   EXPECT_EQ(controller->LeftgunShoot->GunPath, "Prefab/DoubleGun/Doublehandgun");
   EXPECT_EQ(controller->RightgunShoot->GunPath, "Prefab/DoubleGun/Doublehandgunright");
 

@@ -29,16 +29,16 @@ class LayoutTest : public WheelFixture {
 
 TEST_F(LayoutTest, AFullRingPutsTwelveTargetsAtEqualAnglesOnTheRadiusFacingOut) {
   Roulette* wheel = makeWheel({stage(0, 0, kCalmSpin, "1,12")});
-  wheel->transform().localRotation = 77.0f;
+  wheel->transform().setLocalRotation(77.0f);
   wheel->InitGameStart(0);
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, 0.0f) << "turned back before filling";
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), 0.0f) << "turned back before filling";
   const auto targets = childrenOf(wheel->gameObject());
   ASSERT_EQ(targets.size(), 12u);
   std::set<int> angles;
   for (eng::GameObject* t : targets) {
-    const glm::vec3 p = t->transform().localPosition;
+    const glm::vec3 p = t->transform().localPosition();
     EXPECT_NEAR(std::hypot(p.x, p.y), 5.0f, 1e-4f);
-    const float theta = t->transform().localRotation;
+    const float theta = t->transform().localRotation();
     EXPECT_NEAR(slotAngle(*t), theta, 1e-3f);
     const float rad = theta * 3.14159265f / 180.0f;
     EXPECT_NEAR(p.x, -5.0f * std::sin(rad), 1e-4f);
@@ -157,7 +157,7 @@ TEST_F(LayoutTest, NormalAndBossRowsUseTheirOwnGroupsOnBothRings) {
   };
 
   small.transform().setPosition({2.0f, 1.0f, 0.0f});
-  small.transform().localRotation = 40.0f;
+  small.transform().setLocalRotation(40.0f);
   wheel->InitGameStart(0);
   EXPECT_EQ(
       names(wheel->gameObject()),
@@ -168,8 +168,8 @@ TEST_F(LayoutTest, NormalAndBossRowsUseTheirOwnGroupsOnBothRings) {
   EXPECT_EQ(small.transform().position(), wheel->transform().position())
       << "a normal layout centres the inner wheel";
   for (eng::GameObject* t : childrenOf(small.gameObject())) {
-    EXPECT_NEAR(std::hypot(t->transform().localPosition.x, t->transform().localPosition.y), 1.5f,
-                1e-4f);
+    EXPECT_NEAR(std::hypot(t->transform().localPosition().x, t->transform().localPosition().y),
+                1.5f, 1e-4f);
     EXPECT_EQ(t->getComponent<eng::SpriteRenderer>()->sortingOrder, 2);
   }
   EXPECT_EQ(wheel->TargetCount(), 9);
@@ -405,10 +405,10 @@ TEST_F(LayoutTest, MakeCircleLaysMarkersOnTheRing) {
   engine.tick();
   EXPECT_EQ(wheel->transform().childCount(), 0) << "the wheel's own targets go";
   EXPECT_EQ(inner(*wheel).transform().childCount(), 1) << "the inner wheel is left alone";
-  const glm::vec3 second = markers->transform().child(1)->localPosition;
+  const glm::vec3 second = markers->transform().child(1)->localPosition();
   EXPECT_NEAR(second.x, -5.0f, 1e-4f);
   EXPECT_NEAR(second.y, 0.0f, 1e-4f);
-  EXPECT_FLOAT_EQ(markers->transform().child(2)->localRotation, 180.0f);
+  EXPECT_FLOAT_EQ(markers->transform().child(2)->localRotation(), 180.0f);
   EXPECT_FALSE(markers->transform().child(0)->gameObject().activeInHierarchy());
   // Clearing finds the markers even though they are out of play.
   wheel->Clean();

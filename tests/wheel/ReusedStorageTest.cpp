@@ -18,11 +18,11 @@ std::vector<std::string> describe(eng::GameObject& root) {
   std::vector<std::string> lines;
   const auto visit = [&](const auto& self, eng::GameObject& o, const std::string& path) -> void {
     const eng::Transform& t = o.transform();
-    lines.push_back(path + " tag=" + o.tag + " layer=" + std::to_string(o.layer) +
-                    " active=" + std::to_string(o.activeSelf()) + " at " +
-                    std::to_string(t.localPosition.x) + "," + std::to_string(t.localPosition.y) +
-                    " turn " + std::to_string(t.localRotation) + " scale " +
-                    std::to_string(t.localScale.x) + "," + std::to_string(t.localScale.y));
+    lines.push_back(
+        path + " tag=" + o.tag + " layer=" + std::to_string(o.layer) +
+        " active=" + std::to_string(o.activeSelf()) + " at " + std::to_string(t.localPosition().x) +
+        "," + std::to_string(t.localPosition().y) + " turn " + std::to_string(t.localRotation()) +
+        " scale " + std::to_string(t.localScale().x) + "," + std::to_string(t.localScale().y));
     for (const auto& c : o.components()) {
       lines.push_back(path + " " + c->typeName() + " enabled=" + std::to_string(c->enabled()) +
                       " " + c->type()->writeFields(c.get(), true).dump());

@@ -25,17 +25,17 @@ TEST_F(SpinTest, TimedModelDrawsOnTheFirstFrameThenTurnsPerFrameForThePeriod) {
   EXPECT_TRUE(inner(*wheel).GameIsStart);
   EXPECT_FLOAT_EQ(wheel->thisRotationTime, 100.0f);
 
-  const float before = wheel->transform().localRotation;
+  const float before = wheel->transform().localRotation();
   engine.tick();
   // The period boundary: a new target and period, no turn in this frame.
   EXPECT_FLOAT_EQ(wheel->targetRotationSpeed, 2.0f);
   EXPECT_FLOAT_EQ(wheel->actualRotationTime, 0.5f);
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, before);
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), before);
 
   engine.tick();
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, before + 2.0f) << "degrees per frame";
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), before + 2.0f) << "degrees per frame";
   engine.tick();
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, before + 4.0f);
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), before + 4.0f);
 
   // 0.5 s at 120 frames a second, plus the boundary frame.
   const int period = ticksToNextPeriod(engine, *wheel);
@@ -74,8 +74,8 @@ TEST_F(SpinTest, BlendFactorIsClampedAndDirectionsFollowTheSigns) {
       ASSERT_LE(small.targetRotationSpeed, 3.0f);
     }
   }
-  EXPECT_LT(wheel->transform().localRotation, 0.0f) << "negative speeds turn clockwise";
-  EXPECT_GT(small.transform().localRotation, 0.0f);
+  EXPECT_LT(wheel->transform().localRotation(), 0.0f) << "negative speeds turn clockwise";
+  EXPECT_GT(small.transform().localRotation(), 0.0f);
 }
 
 TEST_F(SpinTest, InnerWheelStartsFromRestWithTheOuterRangesAndKeepsALongPeriod) {
@@ -108,9 +108,9 @@ TEST_F(SpinTest, ConstantModelTurnsByAngularVelocityPerSecond) {
   wheel->complexRotation = false;
   wheel->angularVelocity = 15.0f;
   wheel->GameIsStart = true;
-  const float before = wheel->transform().localRotation;
+  const float before = wheel->transform().localRotation();
   engine.runTicks(240);
-  EXPECT_NEAR(wheel->transform().localRotation - before, 30.0f, 1e-3f);
+  EXPECT_NEAR(wheel->transform().localRotation() - before, 30.0f, 1e-3f);
 }
 
 TEST_F(SpinTest, StandsStillWhenNotStartedOrInAThrownObjectLevel) {
@@ -119,11 +119,11 @@ TEST_F(SpinTest, StandsStillWhenNotStartedOrInAThrownObjectLevel) {
   wheel->InitGameStart(0);
   wheel->GameIsStart = false;
   engine.runTicks(30);
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, 0.0f);
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), 0.0f);
   wheel->GameIsStart = true;
   wheel->HappyLevel = true;
   engine.runTicks(30);
-  EXPECT_FLOAT_EQ(wheel->transform().localRotation, 0.0f);
+  EXPECT_FLOAT_EQ(wheel->transform().localRotation(), 0.0f);
 }
 
 TEST_F(SpinTest, SpeedPropsTakeEffectAtTheNextPeriodAndEndWithReset) {

@@ -29,7 +29,7 @@ class TargetTest : public WheelFixture {
   Target* onWheel(const std::string& prefab) {
     if (!wheel) wheel = makeWheel({});
     eng::GameObject* object = engine.instantiate(prefab, &wheel->transform());
-    object->transform().localPosition = {0.0f, 5.0f, 0.0f};
+    object->transform().setLocalPosition({0.0f, 5.0f, 0.0f});
     engine.tick();
     return object->getComponent<Target>();
   }
@@ -216,7 +216,7 @@ TEST_F(TargetTest, TheBreakBurstShowsAtTheCameraCentreAtTheTargetsHeight) {
   eng::GameObject* cam = engine.createObject("Main Camera");
   cam->tag = "MainCamera";
   cam->addComponent<eng::Camera>();
-  cam->transform().localPosition = {1.5f, 0.0f, -10.0f};
+  cam->transform().setLocalPosition({1.5f, 0.0f, -10.0f});
   Target* t = onWheel("Prefab/Bottle/Bottle");
   t->transform().setPosition({-3.0f, 6.0f, 0.0f});
   eng::ParticleSystem* burst = t->_explode.get();
@@ -269,7 +269,7 @@ class TargetViewTest : public TargetTest {
     eng::GameObject* cam = engine.createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->addComponent<eng::Camera>()->orthographicSize = 10.0f;
-    cam->transform().localPosition = {0.0f, 0.0f, -10.0f};
+    cam->transform().setLocalPosition({0.0f, 0.0f, -10.0f});
   }
 };
 
@@ -344,8 +344,8 @@ class WheelPhysicsTest : public TargetTest {
 
 TEST_F(WheelPhysicsTest, ABulletBodyBreaksABottleOnTheRing) {
   Target* t = onWheel("Prefab/Bottle/Bottle");
-  t->transform().localPosition = {0.0f, -5.0f, 0.0f};  // bottom of the ring, facing down
-  t->transform().localRotation = 180.0f;
+  t->transform().setLocalPosition({0.0f, -5.0f, 0.0f});  // bottom of the ring, facing down
+  t->transform().setLocalRotation(180.0f);
   eng::GameObject* b = fire(0.0f);
   for (int i = 0; i < 120 && bus.lines.empty(); ++i) engine.tick();
   EXPECT_THAT(bus.take(), ElementsAre("HitTarget(1,1)", "BottleBreak(true)"));

@@ -117,7 +117,7 @@ class WheelFixture : public ::testing::Test {
 
   // Local angle of a target on its ring, 0..360, counter-clockwise from straight up.
   static float slotAngle(const eng::GameObject& target) {
-    const glm::vec3 p = target.transform().localPosition;
+    const glm::vec3 p = target.transform().localPosition();
     float deg = std::atan2(-p.x, p.y) * 180.0f / 3.14159265f;
     if (deg < -0.01f) deg += 360.0f;
     return deg;
