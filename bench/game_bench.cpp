@@ -20,6 +20,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,14 @@ struct PlayedGame {
   //   valgrind --tool=callgrind --toggle-collect='*PlayedGame::tick*' game_bench ...
   [[gnu::noinline]] void tick() { engine.tick(); }
   void drawAndWait() { bench::drawAndWait(*render); }
+  // One object of a template made where play makes it, switched on (a burst waits switched
+  // off in its bottle until the break), and destroyed with its hooks, between two ticks. Out
+  // of line for the same profiler:  --toggle-collect='*PlayedGame::makeAndDestroy*'
+  [[gnu::noinline]] void makeAndDestroy(std::string_view path) {
+    eng::GameObject* made = engine.instantiate(path, glm::vec3(0.0f, -6.0f, 0.0f), 0.0f);
+    made->setActive(true);
+    engine.destroyImmediate(made);
+  }
 
   std::filesystem::path dataDir;
   std::unique_ptr<eng::PreferenceStore> prefs;
@@ -135,6 +144,33 @@ void BM_TickAndDrawPlayedGame(benchmark::State& state) {
   state.SetLabel(g.render->rendererName());
 }
 BENCHMARK(BM_TickAndDrawPlayedGame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// What a bullet, a shell and a burst of pieces cost to make and destroy, in the game as it
+// plays. Each is made and destroyed 1000 times, a tick between every ten; the instructions of
+// one are what scripts/bench.sh reads from callgrind for the made-and-destroyed calls alone.
+void BM_MakeAndDestroy(benchmark::State& state, std::string_view path) {
+  PlayedGame& g = game();
+  const AllocationsPerFrame counted;
+  int made = 0;
+  for (auto _ : state) {
+    g.makeAndDestroy(path);
+    if (++made % 10 == 0) {
+      state.PauseTiming();
+      g.tick();
+      state.ResumeTiming();
+    }
+  }
+  counted.report(state);
+}
+BENCHMARK_CAPTURE(BM_MakeAndDestroy, Bullet, "Prefab/Bullet/Bullet")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(BM_MakeAndDestroy, Shell, "Prefab/Bullet/Shell")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(BM_MakeAndDestroy, Burst, "Prefab/Effect/BottleBreak")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
 
 #ifdef COUNTS_ALLOCATIONS
 // What one tick of play did, as far as allocations go: what it fired and broke, and the

@@ -3,6 +3,9 @@
 # W0: the wheel alone): ours (bench/wheel_bench), the raw Box2D floor and, where installed,
 # Godot 3 headless. Every benchmark runs once per round, interleaved, so a busy machine slows
 # all of them alike; the ratios come from the medians of this one run.
+# Then, where valgrind is installed, the figures that do not swing with the machine's load:
+# instructions of W and W0 (ours and the floor's, callgrind), of one headless game tick, and of
+# a bullet, a shell and a burst of pieces made and destroyed; and the game's allocations a tick.
 # Then the real game, autoplayed headless from seed 7: ticks per second and peak resident memory
 # over about 100 levels (and about 10 000 with --long, some 20 minutes).
 # Last, in a section of its own, a window's first frame and memory against the bare SDL window
@@ -51,7 +54,7 @@ if ((with_godot)) && ! command -v godot3-server >/dev/null; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release --target wheel_bench game >/dev/null
+cmake --build --preset release --target wheel_bench game_bench game >/dev/null
 
 out="$root/build-release/peers"
 mkdir -p "$out"
@@ -139,6 +142,58 @@ for variant in ("W", "W0"):
         parts.append(f"Godot/ours {godot / ours:.2f}")
     print(f"{variant}: " + ", ".join(parts))
 EOF
+
+# ---- instructions and allocations -------------------------------------------------------
+# Callgrind counts the same instructions on a busy machine as on a quiet one. At most four
+# runs at a time: the machine is shared.
+if command -v valgrind >/dev/null; then
+  echo "counting instructions with callgrind (a few minutes)" >&2
+  cg="$out/callgrind"
+  mkdir -p "$cg"
+  # Keeps the instructions callgrind collected in one run: NAME COMMAND...
+  count() {
+    local name=$1
+    shift
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" >/dev/null 2>"$cg/$name.log"
+    sed -n 's/.*Collected : *//p' "$cg/$name.log" >"$cg/$name.count"
+  }
+  count ours.W build-release/bin/wheel_bench W &
+  count ours.W0 build-release/bin/wheel_bench W0 &
+  count floor.W "$out/floor" W &
+  count floor.W0 "$out/floor" W0 &
+  wait
+  # 6000 ticks of play, the ticks alone (not the set-up before them).
+  count tick --toggle-collect='*PlayedGame::tick*' build-release/bin/game_bench \
+    --benchmark_filter=BM_TickPlayedGame &
+  for kind in Bullet Shell Burst; do
+    count "$kind" --toggle-collect='*PlayedGame::makeAndDestroy*' build-release/bin/game_bench \
+      "--benchmark_filter=BM_MakeAndDestroy/$kind" &
+  done
+  wait
+  python3 - "$cg" <<'EOF'
+import sys
+folder = sys.argv[1]
+def n(name):
+    return int(open(f"{folder}/{name}.count").read().split()[0])
+print("| workload | our engine, instructions | raw Box2D | ours / floor |")
+print("|---|---|---|---|")
+for v in ("W", "W0"):
+    ours, floor = n(f"ours.{v}"), n(f"floor.{v}")
+    print(f"| {v} | {ours / 1e6:.1f} M | {floor / 1e6:.1f} M | {ours / floor:.3f} |")
+print()
+print(f"headless game tick (game_bench BM_TickPlayedGame, 6000 ticks): {n('tick') / 6000:,.0f} "
+      "instructions a tick")
+made = 1000  # BM_MakeAndDestroy's iterations
+print("made and destroyed, instructions each: " +
+      ", ".join(f"{k.lower()} {n(k) / made:,.0f}" for k in ("Bullet", "Shell", "Burst")))
+EOF
+else
+  echo "no valgrind: no instruction counts" >&2
+fi
+echo
+build-release/bin/game_bench --benchmark_filter=Allocations 2>/dev/null |
+  sed -n '/^allocations over/,/^  worst tick/p'
+echo
 
 # One autoplayed run of GAMES games in a process of its own, so its peak memory is its own.
 long_run() { # games

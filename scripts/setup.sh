@@ -19,6 +19,8 @@ packages=(
 # Only for scripts/window-check.sh and scripts/window-bench.sh (a real window on a virtual
 # display):
 #   apt-get install xvfb xdotool
+# Only for the instruction counts of scripts/bench.sh:
+#   apt-get install valgrind
 
 missing=()
 for p in "${packages[@]}"; do
