@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,27 @@ constexpr int kMaxReleaseRounds = 8;
 
 // A prefab that includes itself, directly or not, would recurse forever.
 constexpr int kMaxPrefabDepth = 32;
+
+// Every engine object is a game object or a component: asked by its exact class, which is
+// cheaper than a dynamic_cast walking the bases, at every destruction.
+bool isGameObject(const Object& o) {
+  return typeid(o) == typeid(GameObject);
+}
+
+// Drops the entries `dying` answers for from a list in creation order. What is released is
+// mostly what was made last (bullets, shells, bursts): the search for the oldest of the
+// `count` to drop starts at the end and stops once all are found, so such a release looks at
+// the newest few entries, not at every object and component there is.
+template <class List, class Dying>
+void eraseNewest(List& list, std::size_t count, const Dying& dying) {
+  auto first = list.end();
+  std::size_t found = 0;
+  while (found < count && first != list.begin()) {
+    --first;
+    if (dying(*first)) ++found;
+  }
+  list.erase(std::remove_if(first, list.end(), dying), list.end());
+}
 }  // namespace
 
 Engine::Engine() {
@@ -476,8 +498,11 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
   const auto dyingComponent = [&](const Component* c) {
     return std::binary_search(dyingComponents.begin(), dyingComponents.end(), c);
   };
-  std::erase_if(components_, dyingComponent);
-  std::erase_if(updating_, dyingComponent);
+  const auto updatingCount =
+      static_cast<std::size_t>(std::count_if(dyingComponents.begin(), dyingComponents.end(),
+                                             [](const Component* c) { return c->updates_; }));
+  eraseNewest(components_, dyingComponents.size(), dyingComponent);
+  eraseNewest(updating_, updatingCount, dyingComponent);
   for (GameObject* o : batch) {
     if (Transform* p = o->transform().parent(); p && !dying(&p->gameObject())) {
       p->detachChild(&o->transform());
@@ -490,7 +515,8 @@ void Engine::releaseObjects(const std::vector<GameObject*>& batch) {
     (*it)->transform().parent_ = nullptr;
   }
   GameObject::hierarchyChanged();
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dying(o.get()); });
+  eraseNewest(objects_, batch.size(),
+              [&](const std::unique_ptr<GameObject>& o) { return dying(o.get()); });
   releaseScratch_ = std::move(scratch);
 }
 
@@ -519,8 +545,8 @@ void Engine::flushDestroyed() {
     };
     for (ObjectId id : queue) {
       Object* target = Object::find(id);
-      if (!target) continue;
-      if (auto* o = dynamic_cast<GameObject*>(target)) {
+      if (target && isGameObject(*target)) {
+        auto* o = static_cast<GameObject*>(target);
         subtree.clear();
         collectSubtree(*o, subtree);
         for (GameObject* s : subtree) {
@@ -530,8 +556,10 @@ void Engine::flushDestroyed() {
     }
     // Lone components next (their objects stay).
     for (ObjectId id : queue) {
-      auto* c = dynamic_cast<Component*>(Object::find(id));
-      if (!c || inBatch(&c->gameObject())) continue;
+      Object* target = Object::find(id);
+      if (!target || isGameObject(*target)) continue;
+      auto* c = static_cast<Component*>(target);
+      if (inBatch(&c->gameObject())) continue;
       disableComponent(*c);
       if (c->awoken_) {
         c->awoken_ = false;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "TestComponents.h"
 #include "engine/core/LogCapture.h"
 
@@ -81,6 +85,57 @@ TEST_F(LifetimeTest, FlushRepeatsUntilNothingIsQueued) {
   engine.destroy(links.front().get());
   engine.tick();
   for (const auto& link : links) EXPECT_FALSE(link);
+}
+
+// What is destroyed leaves the engine's lists, old or new, and the rest keep their creation
+// order: the per-frame pass and the searches go by it.
+TEST_F(LifetimeTest, DestroyingOldAndNewObjectsKeepsTheRestInCreationOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> destroyed;
+  };
+  const Case cases[] = {
+      {"the newest", {"E"}},
+      {"the oldest", {"A"}},
+      {"old and new at once", {"B", "E"}},
+      {"a parent, with its child made last", {"C"}},
+      {"a component alone", {"D:Recorder"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (eng::GameObject* root : engine.rootObjects()) engine.destroyImmediate(root);
+    journal().clear();
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+      engine.createObject(name)->addComponent<Recorder>();
+    }
+    engine.createObject("C1", &engine.find("C")->transform())->addComponent<Recorder>();
+    for (const std::string& d : k.destroyed) {
+      if (d.ends_with(":Recorder")) {
+        engine.destroy(engine.find(d.substr(0, d.find(':')))->getComponent<Recorder>());
+      } else {
+        engine.destroy(engine.find(d));
+      }
+    }
+    engine.tick();
+    journal().clear();
+    engine.tick();
+    std::vector<std::string> expected;
+    for (const char* name : {"A", "B", "C", "D", "E", "C1"}) {
+      const std::string n = name;
+      const bool gone = std::find(k.destroyed.begin(), k.destroyed.end(), n) != k.destroyed.end() ||
+                        (n == "C1" && std::find(k.destroyed.begin(), k.destroyed.end(), "C") !=
+                                          k.destroyed.end());
+      if (!gone) expected.push_back(n);
+    }
+    std::vector<std::string> names;
+    for (const auto& o : engine.objects()) names.push_back(o->name);
+    EXPECT_EQ(names, expected);
+    std::vector<std::string> updated;
+    for (const std::string& n : expected) {
+      if (!(n == "D" && k.destroyed.front() == "D:Recorder")) updated.push_back(n + ".update");
+    }
+    EXPECT_EQ(journal(), updated) << "one update each, in creation order";
+  }
 }
 
 TEST_F(LifetimeTest, DelayedDestroyWaitsItsSeconds) {
