@@ -227,7 +227,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.world_ = this;
   c.index_ = colliders_.size();
   colliders_.push_back(&c);
-  collidersChanged_ = true;
+  // Attached here: the others' frames are what they were.
   attach(c);
 }
 
@@ -239,7 +239,6 @@ void PhysicsWorld::removeCollider(Collider& c) {
   colliders_.pop_back();
   c.index_ = Collider::kNotRegistered;
   c.world_ = nullptr;
-  collidersChanged_ = true;
 }
 
 void PhysicsWorld::destroyFixtures(Collider& c) {

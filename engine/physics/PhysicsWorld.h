@@ -121,7 +121,8 @@ class PhysicsWorld : public System {
   std::vector<Collider*> collidersBelow_;  // scratch of addBody
   std::vector<Collider*> colliders_;
   // The colliders' frames were last looked at in full when Transform::watchedWrites() was this
-  // and no collider or body has come or gone since; until then a step only compares settings.
+  // and no body has come or gone since; until then a step only compares settings. A collider
+  // that comes is attached as it comes, and one that goes changes no other's frame.
   std::uint64_t seenWatchedWrites_ = 0;
   bool collidersChanged_ = true;
   struct MovedBody {

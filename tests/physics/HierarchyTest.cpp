@@ -135,6 +135,16 @@ TEST(Hierarchy, AColliderLeftAloneStillFollowsEveryChangeItsShapeDependsOn) {
          return c.cartBody;
        },
        2.0f, -0.5f},
+      {"a collider made and one removed elsewhere, then a transform between turned",
+       [](Scene& c) {
+         eng::GameObject* extra = c.s.object("Extra", {5.0f, 5.0f});
+         c.s.circle(extra, 0.2f);
+         c.s.engine.destroy(extra);
+         c.s.engine.runTicks(2);
+         c.mount->transform().setLocalRotation(90.0f);
+         return c.cartBody;
+       },
+       2.0f, -0.5f},
       {"its radius changed",
        [](Scene& c) {
          c.circle->radius = 1.0f;
