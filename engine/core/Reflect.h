@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -205,14 +209,30 @@ struct FieldTraits<bool> {
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static constexpr FieldKind kind = FieldKind::Int;
+  // A number past the field's range is refused, not wrapped: converting an out-of-range
+  // double to an integer is undefined behaviour, and a wrapped whole number is a wrong one.
   static void read(V& v, const Json& j, const ReadContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<V>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(j.get<V>())) {
-      v = j.get<V>();
-    } else {
-      throw ContentError("expected a whole number, got " + j.dump());
+    using Limits = std::numeric_limits<V>;
+    if (j.is_number_unsigned()) {
+      if (std::in_range<V>(j.get<std::uint64_t>())) {
+        v = static_cast<V>(j.get<std::uint64_t>());
+        return;
+      }
+    } else if (j.is_number_integer()) {
+      if (std::in_range<V>(j.get<std::int64_t>())) {
+        v = static_cast<V>(j.get<std::int64_t>());
+        return;
+      }
+    } else if (j.is_number_float()) {
+      // max() + 1.0 is a power of two, exact as a double, where max() itself may round up.
+      const double d = j.get<double>();
+      if (d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0 &&
+          d == std::trunc(d)) {
+        v = static_cast<V>(d);
+        return;
+      }
     }
+    throw ContentError("expected a whole number, got " + j.dump());
   }
   static Json write(V v) { return v; }
 };

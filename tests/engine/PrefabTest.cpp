@@ -75,6 +75,10 @@ TEST_F(PrefabTest, BadContentIsAClearErrorAndLeavesNothingBehind) {
       {R"({"name": "X", "components": [{"type": "Stats", "hq": 1}]})", "unknown field \"hq\""},
       {R"({"name": "X", "components": [{"type": "Stats", "hp": "three"}]})", "field \"hp\""},
       {R"({"name": "X", "components": [{"type": "Stats", "hp": 1.5}]})", "whole number"},
+      // Past the field's range, as a float and as a whole number: refused, never wrapped.
+      {R"({"name": "X", "components": [{"type": "Stats", "hp": 1e63}]})", "whole number"},
+      {R"({"name": "X", "components": [{"type": "Stats", "hp": 4294967296}]})", "whole number"},
+      {R"({"name": "X", "components": [{"type": "Stats", "hp": -2147483649}]})", "whole number"},
       {R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Recorder",
           "target": "Missing"}]}]})",
        "no object at path \"Missing\""},
