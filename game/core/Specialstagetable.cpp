@@ -1,6 +1,6 @@
 #include "game/core/Specialstagetable.h"
 
-#include "game/core/SpecialKind.h"
+#include "game/core/BonusKind.h"
 #include "game/core/TableCells.h"
 
 namespace DataClass {

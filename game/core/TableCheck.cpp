@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/ContentError.h"
+#include "game/core/BonusKind.h"
 #include "game/core/DateManager.h"
-#include "game/core/SpecialKind.h"
 #include "game/core/TableCells.h"
 
 namespace {

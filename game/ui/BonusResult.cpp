@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/SpecialKind.h"
+#include "game/core/BonusKind.h"
 
 namespace BonusResult {
 
